@@ -343,17 +343,21 @@ void QtDC::DrawHeaderItem(const HeaderItemPaint& item) {
     default:
       opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
   }
-  // Up for ascending, down for descending, whatever the toolkit's item views make of them.
-  if ((item.fmt & HDF_SORTUP) != 0)
-    opt.sortIndicator = QStyleOptionHeader::SortUp;
-  else if ((item.fmt & HDF_SORTDOWN) != 0)
-    opt.sortIndicator = QStyleOptionHeader::SortDown;
+  // The style only makes room for the arrow; the arrow itself is drawn below, since styles
+  // disagree on which way "sort up" points.
+  const bool ascending = (item.fmt & HDF_SORTUP) != 0;
+  const bool descending = !ascending && (item.fmt & HDF_SORTDOWN) != 0;
+  if (ascending || descending) opt.sortIndicator = QStyleOptionHeader::SortUp;
 
   m_painter->save();
   m_painter->setFont(currentFont());
+  QRect label = st->subElementRect(QStyle::SE_HeaderLabel, &opt, m_widget);
+  const QRect arrowArea = opt.sortIndicator != QStyleOptionHeader::None
+                              ? st->subElementRect(QStyle::SE_HeaderArrow, &opt, m_widget)
+                              : QRect();
+  opt.sortIndicator = QStyleOptionHeader::None;
   st->drawControl(QStyle::CE_HeaderSection, &opt, m_painter, m_widget);
 
-  QRect label = st->subElementRect(QStyle::SE_HeaderLabel, &opt, m_widget);
   const ImageResource* image = (item.fmt & HDF_IMAGE) != 0 && item.images != nullptr
                                    ? item.images->Image(item.image)
                                    : nullptr;
@@ -387,10 +391,27 @@ void QtDC::DrawHeaderItem(const HeaderItemPaint& item) {
   QStyleOptionHeaderV2 labelOpt = opt;
   labelOpt.rect = label;
   st->drawControl(QStyle::CE_HeaderLabel, &labelOpt, m_painter, m_widget);
-  if (opt.sortIndicator != QStyleOptionHeader::None) {
-    QStyleOptionHeaderV2 arrow = opt;
-    arrow.rect = st->subElementRect(QStyle::SE_HeaderArrow, &opt, m_widget);
-    st->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, m_painter, m_widget);
+  if (ascending || descending) DrawSortArrow(arrowArea, opt.rect, ascending);
+  m_painter->restore();
+}
+
+void QtDC::DrawSortArrow(const QRect& area, const QRect& item, bool ascending) {
+  // The list's own 9 x 5 figure in the grey-text colour: apex up for ascending.
+  constexpr int kWidth = 9;
+  constexpr int kHeight = 5;
+  constexpr int kMargin = 4;
+  QRect box = area.intersected(item);
+  if (box.width() < kWidth || box.height() < kHeight)
+    box = QRect(item.right() - kMargin - kWidth + 1, item.top(), kWidth, item.height());
+  const int left = box.left() + (box.width() - kWidth) / 2;
+  const int top = box.top() + (box.height() - kHeight) / 2;
+  const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
+  m_painter->save();
+  m_painter->setClipRect(item, Qt::IntersectClip);
+  m_painter->setRenderHint(QPainter::Antialiasing, false);
+  for (int row = 0; row < kHeight; ++row) {
+    const int half = ascending ? row : kHeight - 1 - row;  // 0 at the apex
+    m_painter->fillRect(QRect(left + (kWidth / 2) - half, top + row, 2 * half + 1, 1), grey);
   }
   m_painter->restore();
 }

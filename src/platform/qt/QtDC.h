@@ -66,6 +66,8 @@ class QtDC final : public CDC {
   QFont currentFont() const;
   qreal devicePixelRatio() const;
   void FillTextBackground(const QRect& box);
+  // The header's sort arrow in area (or at the item's right end when the style gave none).
+  void DrawSortArrow(const QRect& area, const QRect& item, bool ascending);
   void StartPendingPage();
 
   std::unique_ptr<QPainter> m_ownPainter;
