@@ -1,5 +1,7 @@
 #include "view/CTarvexView.h"
 
+#include <algorithm>
+
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CStatusBar.h"
 #include "platform/afx/CWinApp.h"
@@ -38,6 +40,7 @@ ON_WM_TIMER()
 ON_MESSAGE(LVM_DELETEALLITEMS, OnDeleteAllRows)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRClick)
+ON_WM_CONTEXTMENU()
 ON_COMMAND(CTarvexView::ID_REFRESH, OnRefresh)
 ON_COMMAND(ID_VIEW_AUTOARRANGE, OnViewAutoArrange)
 ON_UPDATE_COMMAND_UI(ID_VIEW_AUTOARRANGE, OnUpdateViewAutoArrange)
@@ -133,6 +136,35 @@ void CTarvexView::OnInitialUpdate() {
 }
 
 void CTarvexView::OnDraw(CDC*) {}
+
+void CTarvexView::OnContextMenu(HWND window, POINT screenPoint) {
+  if (window != m_hWnd || screenPoint.x != -1 || screenPoint.y != -1) {
+    CListViewEx::OnContextMenu(window, screenPoint);
+    return;
+  }
+  // As a right click would, but at the focused row (the first selected one without it),
+  // brought into view; the list's top left corner when there is no such row.
+  CListCtrl& list = GetListCtrl();
+  int row = list.GetNextItem(-1, LVNI_FOCUSED);
+  if (row < 0) row = list.GetNextItem(-1, LVNI_SELECTED);
+  RECT client;
+  GetClientRect(&client);
+  POINT point{client.left, client.top};
+  if (HWND header = list.GetHeaderCtrl();
+      header != nullptr && (::GetWindowStyle(header) & WS_VISIBLE) != 0) {
+    RECT headerClient;
+    ::GetClientRect(header, &headerClient);
+    point.y = std::min(client.bottom, client.top + headerClient.bottom);
+  }
+  RECT label;
+  if (row >= 0 && list.EnsureVisible(row, FALSE) && list.GetItemRect(row, &label, LVIR_LABEL)) {
+    point.x = std::clamp(label.left, client.left, std::max(client.left, client.right - 1));
+    point.y = std::clamp(label.bottom, client.top, std::max(client.top, client.bottom - 1));
+  }
+  ClientToScreen(&point);
+  if (CMenu* popup = m_menuContext.GetSubMenu(0))
+    popup->TrackPopupMenu(0, point.x, point.y, AfxGetMainWnd());
+}
 
 void CTarvexView::OnDestroy() {
   SendMessage(LVM_DELETEALLITEMS);

@@ -79,6 +79,9 @@ class CTarvexView : public CListViewEx {
   LRESULT OnDeleteAllRows(WPARAM wParam, LPARAM lParam);
   void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
   void OnRClick(NMHDR* pNMHDR, LRESULT* pResult);
+  // The keyboard's context menu (Menu key, Shift+F10: no point) opens at the focused row;
+  // any other request is the extension's (the header's column menu).
+  void OnContextMenu(HWND window, POINT screenPoint);
   void OnViewAutoArrange();
   void OnUpdateViewAutoArrange(CCmdUI* pCmdUI);
   void OnViewLargeIcon();

@@ -31,11 +31,13 @@ class MenuRecordingDesktop final : public DesktopService {
     UINT flags;
   };
   std::vector<std::vector<ShownItem>> shown;
+  std::vector<POINT> shownAt;  // the screen point each menu opened at
   UINT choice = 0;
   UINT hover = 0;  // an item the pointer rests on while the menu is open
   std::function<void()> whileOpen;
 
-  UINT TrackPopupMenu(CMenu& menu, UINT, POINT, CWnd* owner) override {
+  UINT TrackPopupMenu(CMenu& menu, UINT, POINT at, CWnd* owner) override {
+    shownAt.push_back(at);
     if (hover != 0 && owner != nullptr) owner->SendMessage(WM_MENUSELECT, MAKEWPARAM(hover, 0), 1);
     if (whileOpen) whileOpen();
     std::vector<ShownItem> items;

@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kHorizontalLine = 16;
 constexpr int kWheelLines = 3;
+constexpr UINT kKeyF10 = VK_F1 + 9;
 constexpr UINT kHotTracking =
     LVS_EX_ONECLICKACTIVATE | LVS_EX_TWOCLICKACTIVATE | LVS_EX_TRACKSELECT;
 
@@ -186,9 +187,22 @@ void ListInput::KeyDown(UINT key) {
     case VK_ESCAPE:
       if (HeaderControl* header = m_state.Header()) header->CancelDrag();
       return;
+    case VK_APPS:
+      RequestContextMenu();
+      return;
+    case kKeyF10:
+      if (shift) RequestContextMenu();
+      return;
     default:
       return;
   }
+}
+
+void ListInput::RequestContextMenu() {
+  // The keyboard's request carries no point: (-1, -1) tells the handler to place the menu
+  // itself. The window's own handler sees it first; by default it goes on to the parent.
+  ::SendMessage(m_state.hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_state.hwnd),
+                MAKELPARAM(-1, -1));
 }
 
 void ListInput::FocusChanged(bool gained) {

@@ -5,7 +5,8 @@
 // only toggles it. NM_CLICK follows on the release, NM_DBLCLK on a double-click, NM_RCLICK on
 // the release of a right click (which first selects an unselected item under it).
 // Keys: arrows, Home, End, Page Up/Down move the focus (Shift extends, Ctrl moves the focus
-// alone), Space selects or toggles, Ctrl+A selects all; modifiers come from KeyState.
+// alone), Space selects or toggles, Ctrl+A selects all; the Menu key and Shift+F10 ask for the
+// context menu (WM_CONTEXTMENU with no point); modifiers come from KeyState.
 #pragma once
 
 #include "ListItemOps.h"
@@ -32,6 +33,8 @@ class ListInput final {
   int Hit(POINT pt, LVHITTESTINFO* info) const;
   void ClickSelect(int item, bool ctrl, bool shift);
   void MoveFocus(int target, bool ctrl, bool shift);
+  // WM_CONTEXTMENU at (-1, -1) to the list itself, for the Menu key and Shift+F10.
+  void RequestContextMenu();
   static UINT KeyFlags(UINT keys);
 
   ListViewState& m_state;

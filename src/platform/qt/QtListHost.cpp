@@ -457,8 +457,8 @@ void QtListHost::scheduleColourChange() {
 }
 
 void QtListHost::contextMenuEvent(QContextMenuEvent* event) {
+  // Taken, not passed to the window: a mouse request already went out as the right button
+  // messages, and the Menu key (which some window systems also report this way) reaches the
+  // list as the key itself, which the list turns into its own request.
   event->accept();
-  // A mouse request already went out as the right button messages; the menu key has no point.
-  if (event->reason() == QContextMenuEvent::Keyboard && listAlive())
-    ::SendMessage(m_list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_list), -1);
 }
