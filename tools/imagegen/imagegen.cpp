@@ -1,5 +1,7 @@
 // Draws the program's pictures (application icon, device icons, toolbar strip, logo) and
 // writes them as PNG files at 1x and 2x into a directory:  imagegen <dir>
+// The application icon for the desktop's icon theme goes to <dir>/hicolor, one PNG per size;
+// the program does not embed those, the install puts them into the hicolor theme.
 // The pictures are drawn in a 32-unit (or 16-unit) square so each scale is crisp.
 #include <QDir>
 #include <QFont>
@@ -368,5 +370,15 @@ int main(int argc, char** argv) {
            ok;
   ok = Save(dir, "toolbar_128", 224, 32, ToolbarStrip, 32) && ok;
   ok = Save(dir, "logo_165", 138, 32, Logo, 32) && ok;
+  const QString themeDir = dir + "/hicolor";
+  QDir().mkpath(themeDir);
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString name = themeDir + QString("/app_%1.png").arg(size);
+    const bool saved = Render(
+                           size, size, 1, [](QPainter& p, int s) { AppIcon(p, s); }, size)
+                           .save(name);
+    if (!saved) std::fprintf(stderr, "imagegen: cannot write %s\n", qPrintable(name));
+    ok = saved && ok;
+  }
   return ok ? 0 : 1;
 }
