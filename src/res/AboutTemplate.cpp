@@ -1,5 +1,6 @@
 #include "res/AboutTemplate.h"
 
+#include "LanorixVersion.h"
 #include "platform/afx/Resources.h"
 
 namespace {
@@ -28,7 +29,7 @@ void RegisterAboutTemplate() {
   // An icon control names its icon resource as "#<number>".
   about.items.push_back(Control("Static", "#128", -1, SS_ICON, 11, 17, 20, 20));
   about.items.push_back(
-      Control("Static", "Lanorix v1.20", -1, SS_LEFT | SS_NOPREFIX, 40, 10, 119, 8));
+      Control("Static", "Lanorix v" LANORIX_VERSION, -1, SS_LEFT | SS_NOPREFIX, 40, 10, 119, 8));
   about.items.push_back(
       Control("Button", "確定", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 178, 7, 50, 16));
   ResourceTable::Get().dialogs[100] = about;

@@ -1,13 +1,14 @@
 // The program's string table.
 #include "res/StringTable.h"
 
+#include "LanorixVersion.h"
 #include "platform/afx/Resources.h"
 
 void RegisterStringTable() {
   auto& s = ResourceTable::Get().strings;
   s[100] = "OLE 初始化失敗。請確認 OLE 程式庫的版本是否正確。";
   s[104] = "Windows 通訊端安裝失敗。";
-  s[128] = "Lanorix V1.20";
+  s[128] = "Lanorix V" LANORIX_VERSION;
   s[40000] = "Device Name";
   s[40001] = "IP Address";
   s[40002] = "Subnet Mask";

@@ -1,0 +1,77 @@
+# What `cmake --install` puts into the prefix: the program, its desktop entry, AppStream
+# metainfo, icons in the hicolor theme and the man page. Nothing for testing: no simulator,
+# probes, drivers, static libraries or headers.
+include(GNUInstallDirs)
+
+set(LANORIX_APP_ID org.lanorix.Lanorix)
+set(LANORIX_HOMEPAGE "https://lanorix.example.org")
+set(LANORIX_MAINTAINER "Lanorix developers <lanorix@example.org>")
+set(LANORIX_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(LANORIX_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
+set(LANORIX_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+# Debian's place for the copyright and changelog: /usr/share/doc/<package>/.
+set(LANORIX_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/lanorix)
+
+# Dates in the forms the man page and the Debian changelog want.
+string(REPLACE "-" ";" _lanorix_date "${LANORIX_RELEASE_DATE}")
+list(GET _lanorix_date 0 _lanorix_year)
+list(GET _lanorix_date 1 _lanorix_month)
+list(GET _lanorix_date 2 _lanorix_day)
+set(_lanorix_month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+math(EXPR _lanorix_month_index "${_lanorix_month} - 1")
+list(GET _lanorix_month_names ${_lanorix_month_index} _lanorix_month_name)
+set(LANORIX_RELEASE_YEAR ${_lanorix_year})
+# RFC 2822 wants the weekday too; CMake's string(TIMESTAMP) cannot parse a date, so it is
+# reckoned here (Zeller's congruence, 0 = Saturday).
+set(_m ${_lanorix_month})
+set(_y ${_lanorix_year})
+if(_m LESS 3)
+  math(EXPR _m "${_m} + 12")
+  math(EXPR _y "${_y} - 1")
+endif()
+math(EXPR _weekday
+     "(${_lanorix_day} + (13 * (${_m} + 1)) / 5 + ${_y} % 100 + (${_y} % 100) / 4 + (${_y} / 100) / 4 + 5 * (${_y} / 100)) % 7")
+set(_weekday_names Sat Sun Mon Tue Wed Thu Fri)
+list(GET _weekday_names ${_weekday} _lanorix_weekday)
+math(EXPR _lanorix_day_number "${_lanorix_day} + 0")
+set(LANORIX_RELEASE_DATE_RFC2822
+    "${_lanorix_weekday}, ${_lanorix_day_number} ${_lanorix_month_name} ${_lanorix_year} 00:00:00 +0000")
+
+configure_file(${LANORIX_PACKAGING_DIR}/${LANORIX_APP_ID}.metainfo.xml.in
+               ${LANORIX_GENERATED_DIR}/${LANORIX_APP_ID}.metainfo.xml @ONLY)
+configure_file(${LANORIX_PACKAGING_DIR}/lanorix.1.in ${LANORIX_GENERATED_DIR}/lanorix.1 @ONLY)
+configure_file(${LANORIX_PACKAGING_DIR}/changelog.in ${LANORIX_GENERATED_DIR}/changelog @ONLY)
+
+# The man page and the changelog go out compressed, as Debian wants them (-n: no name or
+# time stamp inside, so the same sources give the same bytes).
+find_program(LANORIX_GZIP gzip)
+set(LANORIX_MAN_PAGE ${LANORIX_GENERATED_DIR}/lanorix.1)
+set(LANORIX_CHANGELOG ${LANORIX_GENERATED_DIR}/changelog)
+if(LANORIX_GZIP)
+  foreach(file lanorix.1 changelog)
+    add_custom_command(
+      OUTPUT ${LANORIX_GENERATED_DIR}/${file}.gz
+      COMMAND ${LANORIX_GZIP} -9nc ${file} > ${file}.gz
+      DEPENDS ${LANORIX_GENERATED_DIR}/${file}
+      WORKING_DIRECTORY ${LANORIX_GENERATED_DIR}
+      COMMENT "Compressing ${file}"
+      VERBATIM)
+  endforeach()
+  add_custom_target(lanorix_install_data ALL
+    DEPENDS ${LANORIX_GENERATED_DIR}/lanorix.1.gz ${LANORIX_GENERATED_DIR}/changelog.gz)
+  set(LANORIX_MAN_PAGE ${LANORIX_GENERATED_DIR}/lanorix.1.gz)
+  set(LANORIX_CHANGELOG ${LANORIX_GENERATED_DIR}/changelog.gz)
+endif()
+
+install(TARGETS lanorix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${LANORIX_PACKAGING_DIR}/${LANORIX_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${LANORIX_GENERATED_DIR}/${LANORIX_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size ${LANORIX_ICON_SIZES})
+  install(FILES ${CMAKE_SOURCE_DIR}/src/res/images/hicolor/app_${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${LANORIX_APP_ID}.png)
+endforeach()
+install(FILES ${LANORIX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${LANORIX_PACKAGING_DIR}/copyright ${LANORIX_CHANGELOG} DESTINATION ${LANORIX_DOCDIR})

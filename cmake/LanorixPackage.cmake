@@ -1,0 +1,34 @@
+# `cpack -G DEB` in a Release build makes the Debian package from the install rules.
+# The library dependencies are computed (dpkg-shlibdeps, from dpkg-dev).
+set(CPACK_PACKAGE_NAME lanorix)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Lanorix developers")
+set(CPACK_PACKAGE_CONTACT "${LANORIX_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find and configure device servers on the local network")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${LANORIX_HOMEPAGE}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\\\.git/")
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LANORIX_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Files 0644 and directories 0755 whatever the builder's umask; control files as dpkg wants.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The extended description; CPack indents it and marks the blank line for the control file.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "\
+Lanorix finds the small embedded network devices (device servers) on the local
+network segment with one UDP broadcast and lists them: name or model, IP
+address, subnet mask, gateway, MAC address and firmware version. It can give
+the selected devices a new IP configuration or MAC address, restart them,
+switch them into firmware-update mode or open their web page.
+
+The device protocol carries the device password in clear text; use it only
+on a segment you trust.")
+
+set(CPACK_GENERATOR DEB)
+include(CPack)

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Install and package: a Release tree of the program alone is built, installed into a
+# staging directory and packaged as a .deb; the desktop entry, the metainfo, the man page and
+# the package pass their validators, nothing for testing is installed, and the title, the
+# metainfo, the man page and the package carry the same version. Needs no root.
+# usage: test_install.sh [<lanorix binary> <devsim binary>]   (both unused: it builds its own)
+set -u
+root=$(cd "$(dirname "$0")/../.." && pwd)
+
+missing=()
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian \
+  groff gzip readelf; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if ((${#missing[@]})); then
+  echo "skipped: missing tools: ${missing[*]} (scripts/setup.sh installs them)"
+  exit 77
+fi
+
+# Inside the source tree's build folder, so that ccache (with the source as its base) finds
+# the objects of an earlier run whatever this run's directory is called.
+mkdir -p "$root/build" 2>/dev/null
+work=$(mktemp -d "$root/build/install-e2e.XXXXXX" 2>/dev/null || mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*.log; do [[ -f "$f" ]] && { echo "--- $f"; tail -40 "$f"; }; done
+  exit 1
+}
+started=$SECONDS
+
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+fi
+build="$work/build"
+cmake -S "$root" -B "$build" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DLANORIX_TESTS=OFF >"$work/configure.log" 2>&1 || fail "configure"
+cmake --build "$build" -j"$(nproc)" >"$work/build.log" 2>&1 || fail "build"
+built=$SECONDS
+
+# --- cmake --install ----------------------------------------------------------------------
+dest="$work/dest"
+DESTDIR="$dest" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
+  fail "cmake --install"
+app=org.lanorix.Lanorix
+expected=(
+  usr/bin/lanorix
+  "usr/share/applications/$app.desktop"
+  "usr/share/metainfo/$app.metainfo.xml"
+  usr/share/man/man1/lanorix.1.gz
+  usr/share/doc/lanorix/copyright
+  usr/share/doc/lanorix/changelog.gz
+)
+for size in 16 22 24 32 48 64 128 256; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app.png")
+done
+(cd "$dest" && find . -type f -printf '%P\n' | sort) >"$work/installed.txt"
+printf '%s\n' "${expected[@]}" | sort >"$work/expected.txt"
+diff -u "$work/expected.txt" "$work/installed.txt" >"$work/files.log" ||
+  fail "installed files differ from the expected list"
+# Nothing for testing: no simulator, probes, drivers, libraries or headers.
+if grep -E 'devsim|probe|driver|_tests|\.a$|\.h$|\.so' "$work/installed.txt"; then
+  fail "something for testing was installed"
+fi
+[[ -x "$dest/usr/bin/lanorix" ]] || fail "bin/lanorix is not executable"
+# A PNG's width and height: big-endian 32-bit numbers at bytes 16 and 20.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
+for size in 16 22 24 32 48 64 128 256; do
+  [[ $(png_size "$dest/usr/share/icons/hicolor/${size}x${size}/apps/$app.png") == "${size}x${size}" ]] ||
+    fail "the ${size}px icon is not ${size}x${size}"
+done
+
+# The installed program starts without a display for --help, and its demo says plainly that
+# the simulator is not next to it (ports off the defaults, though it never gets to send).
+"$dest/usr/bin/lanorix" --help >"$work/help.log" 2>&1 || fail "installed lanorix --help"
+QT_QPA_PLATFORM=offscreen timeout 30 "$dest/usr/bin/lanorix" --demo --scan \
+  --local-port $((20000 + RANDOM % 20000)) --device-port $((40001 + RANDOM % 20000)) \
+  >"$work/demo.log" 2>&1 && fail "an installed --demo claimed success"
+grep -q "needs the simulator next to the program" "$work/demo.log" ||
+  fail "an installed --demo did not say why it cannot run"
+
+# --- validators ---------------------------------------------------------------------------
+desktop="$dest/usr/share/applications/$app.desktop"
+desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || fail "desktop-file-validate"
+[[ ! -s "$work/desktop.log" ]] || fail "desktop-file-validate had remarks"
+grep -qx "Icon=$app" "$desktop" || fail "the desktop entry does not name the icon $app"
+grep -qx "Exec=lanorix" "$desktop" || fail "the desktop entry does not start lanorix"
+metainfo="$dest/usr/share/metainfo/$app.metainfo.xml"
+appstreamcli validate --no-net --strict "$metainfo" >"$work/metainfo.log" 2>&1 ||
+  fail "appstreamcli validate"
+grep -q "<screenshot " "$metainfo" || fail "the metainfo has no screenshot"
+man_page="$dest/usr/share/man/man1/lanorix.1.gz"
+gzip -dc "$man_page" | groff -man -Tutf8 -ww -z >"$work/man.log" 2>&1 || fail "groff"
+[[ ! -s "$work/man.log" ]] || fail "groff warns about the man page"
+if command -v man >/dev/null; then
+  MANWIDTH=80 man -l "$man_page" >"$work/man.txt" 2>"$work/man.log" || fail "man -l"
+  grep -q -- "--scan" "$work/man.txt" || fail "man -l shows no options"
+fi
+cmake -DPROGRAM="$dest/usr/bin/lanorix" -DPAGE="$root/packaging/lanorix.1.in" \
+  -P "$root/cmake/CheckManPage.cmake" >"$work/options.log" 2>&1 ||
+  fail "the man page and --help name different options"
+
+# --- cpack -G DEB, lintian ------------------------------------------------------------------
+(cd "$build" && cpack -G DEB) >"$work/cpack.log" 2>&1 || fail "cpack -G DEB"
+debs=("$build"/lanorix_*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "cpack made no single lanorix .deb"
+deb=${debs[0]}
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort \
+  >"$work/packaged.txt"
+diff -u "$work/expected.txt" "$work/packaged.txt" >"$work/files.log" ||
+  fail "the package holds other files than the install"
+dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" ||
+  fail "the package's library dependencies were not computed"
+mkdir "$work/unpacked" && dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x"
+readelf -S "$work/unpacked/usr/bin/lanorix" | grep -q "\.symtab" &&
+  fail "the packaged program is not stripped"
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian reports errors"
+cat "$work/lintian.log"
+
+# --- one version everywhere -------------------------------------------------------------------
+project=$(sed -n 's/^project(Lanorix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+title=$(grep -ao "Lanorix V[0-9][0-9.]*" "$dest/usr/bin/lanorix" | head -1)
+about=$(grep -ao "Lanorix v[0-9][0-9.]*" "$dest/usr/bin/lanorix" | head -1)
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo")
+manual=$(gzip -dc "$man_page" | sed -n 's/^\.TH .* "Lanorix \([^"]*\)".*/\1/p')
+package=$(dpkg-deb -f "$deb" Version)
+changelog=$(gzip -dc "$dest/usr/share/doc/lanorix/changelog.gz" | sed -n '1s/^lanorix (\(.*\)).*/\1/p')
+echo "versions: cmake $project, title '$title', about '$about', metainfo $release," \
+  "man page $manual, package $package, changelog $changelog"
+[[ -n "$project" ]] || fail "no version in project()"
+for v in "${title#Lanorix V}" "${about#Lanorix v}" "$release" "$manual" "$package" "$changelog"; do
+  [[ "$v" == "$project" ]] || fail "a version reads '$v', not the project's $project"
+done
+
+echo "ok: installed, validated and packaged in $((SECONDS - started)) s" \
+  "(build $((built - started)) s)"
