@@ -4,7 +4,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DLANORIX_BENCH=OFF
+# The program and the demo's simulator only: tests and benchmarks build with scripts/test.sh.
+"$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DLANORIX_TESTS=OFF \
+  -DLANORIX_WERROR=OFF
 bin="$root/build/release/lanorix"
 if [[ $# -gt 0 ]]; then
   exec "$bin" "$@"

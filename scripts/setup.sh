@@ -9,6 +9,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-apps imagemagick poppler-utils
   iproute2 procps
+  desktop-file-utils appstream lintian dpkg-dev man-db groff-base
   fonts-dejavu-core fonts-wqy-microhei
 )
 
