@@ -11,9 +11,12 @@
 #include "QtDialogLink.h"
 #include "QtImages.h"
 #include "platform/afx/CDialog.h"
+#include "platform/afx/CWinApp.h"
 #include "platform/afx/Resources.h"
 
 namespace {
+
+constexpr UINT kProgramIcon = 128;  // the application's icon, as the frame shows it
 
 QString FromUtf8(const std::string& s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -56,6 +59,7 @@ QtDialog::QtDialog(CDialog& dialog, const QFont& font, QWidget* parent)
   // Group boxes lie under what they frame and let clicks through to it.
   for (auto& [control, widget] : m_widgets)
     if (qobject_cast<QGroupBox*>(widget) != nullptr) widget->lower();
+  nameFieldsByLabels();
 
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget*, QWidget* now) { focusChanged(now); });
@@ -98,6 +102,9 @@ QWidget* QtDialog::makeWidget(HWND control) {
       auto& images = ResourceTable::Get().images;
       auto it = images.find(id);
       if (it != images.end()) label->setPixmap(QtImages::Pixmap(it->second, devicePixelRatioF()));
+      // A picture is read out by what it shows: the program's own icon.
+      if (id == kProgramIcon && AfxGetApp() != nullptr)
+        label->setAccessibleName(FromUtf8(AfxGetApp()->m_pszAppName));
     } else {
       label->setText((style & SS_NOPREFIX) != 0 ? text : WithoutPrefix(text));
       label->setTextFormat(Qt::PlainText);
@@ -116,6 +123,34 @@ QWidget* QtDialog::makeWidget(HWND control) {
       if (auto* g = qobject_cast<QGroupBox*>(widget)) g->setTitle(FromUtf8(control->text));
     }));
   return widget;
+}
+
+void QtDialog::nameFieldsByLabels() {
+  // A field is named by the smallest group box around it, else by the static text created
+  // just before it, as a dialog's author lays out a label and its field.
+  for (size_t i = 0; i < m_widgets.size(); ++i) {
+    const auto& [control, widget] = m_widgets[i];
+    if (qobject_cast<QtDialogEdit*>(widget) == nullptr &&
+        qobject_cast<QtDialogIpAddress*>(widget) == nullptr)
+      continue;
+    const QRect field = RectOf(control);
+    QString label;
+    qint64 smallest = -1;
+    for (const auto& [other, shown] : m_widgets) {
+      auto* group = qobject_cast<QGroupBox*>(shown);
+      const QRect frame = RectOf(other);
+      const qint64 area = qint64{frame.width()} * frame.height();
+      if (group != nullptr && frame.contains(field) && (smallest < 0 || area < smallest)) {
+        smallest = area;
+        label = group->title();
+      }
+    }
+    if (label.isEmpty() && i > 0)
+      if (auto* text = qobject_cast<QLabel*>(m_widgets[i - 1].second); text != nullptr)
+        label = text->text();
+    if (!label.isEmpty() && widget->accessibleName().isEmpty())
+      widget->setAccessibleName(WithoutPrefix(label));
+  }
 }
 
 QWidget* QtDialog::widgetFor(int id) const {

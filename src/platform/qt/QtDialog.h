@@ -2,6 +2,7 @@
 // pixel positions. The platform windows stay the truth: widgets write the user's changes to
 // them and follow their changes back; clicks, Enter and Escape go to the dialog's own
 // handlers, which end it with EndDialog. Tab order is the creation order of the controls.
+// Entry fields are named for assistive technology by their labels.
 #pragma once
 
 #include <QDialog>
@@ -37,6 +38,8 @@ class QtDialog final : public QDialog {
 
  private:
   QWidget* makeWidget(HWND control);
+  // Gives each entry field the text of its label as its accessible name.
+  void nameFieldsByLabels();
   HWND controlOf(QWidget* widget) const;
   void focusChanged(QWidget* now);
   void syncFocusFromWindows();

@@ -5,10 +5,12 @@
 #include <QLineEdit>
 #include <QStringList>
 
+#include "QtAccessibility.h"
 #include "QtDialogIpFieldValidator.h"
 
 QtDialogIpAddress::QtDialogIpAddress(HWND control, QWidget* parent)
     : QFrame(parent), m_link(control, [this] { syncFromWindow(); }) {
+  QtAccessibility::Install();  // before the parts exist, so that they get the control's voice
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Base);
@@ -63,13 +65,26 @@ void QtDialogIpAddress::syncFromWindow() {
   m_syncing = false;
 }
 
+QString QtDialogIpAddress::dottedText() const {
+  QStringList parts;
+  for (QLineEdit* field : m_fields) parts << field->text();
+  return parts.join(QLatin1Char('.'));
+}
+
+int QtDialogIpAddress::cursorOffset() const {
+  int offset = 0;
+  for (QLineEdit* field : m_fields) {
+    if (field->hasFocus()) return offset + field->cursorPosition();
+    offset += static_cast<int>(field->text().size()) + 1;
+  }
+  return -1;
+}
+
 void QtDialogIpAddress::fieldEdited(int index) {
   HWND control = m_link.window();
   if (m_syncing || !IsWindow(control)) return;
   m_justAdvanced = false;
-  QStringList parts;
-  for (QLineEdit* field : m_fields) parts << field->text();
-  const QByteArray text = parts.join(QLatin1Char('.')).toUtf8();
+  const QByteArray text = dottedText().toUtf8();
   m_syncing = true;
   ::SendMessage(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.constData()));
   m_syncing = false;

@@ -2,6 +2,7 @@
 // only, each field 0..255; "." or a space moves on to the next field, as does a third digit;
 // Backspace in an empty field goes back to the one before. Every change is written to the
 // platform window as its dotted text, and the window's text is shown when it changes.
+// Assistive technology sees one labelled field with the dotted text (QtDialogIpAccessible).
 #pragma once
 
 #include <QFrame>
@@ -20,6 +21,10 @@ class QtDialogIpAddress final : public QFrame {
   HWND window() const { return m_link.window(); }
   QLineEdit* field(int index) const { return m_fields.at(static_cast<size_t>(index)); }
   void syncFromWindow();
+  // The four fields as one text, "a.b.c.d" (blank fields stay empty), and the offset in it
+  // of the cursor of the field that has the focus (-1 when none has).
+  QString dottedText() const;
+  int cursorOffset() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -57,6 +57,14 @@ void QtFrameStatusBar::SyncPane(int index) {
   const CStatusBar::Pane& p = m_bar.GetPane(index);
   const bool shown = (p.style & SBPS_DISABLED) == 0;
   label->setText(shown ? QString::fromStdString(p.text) : QString());
+  // A lock indicator that is off shows nothing; read out, it still says what it is and that
+  // it is off. Other panes read as they show.
+  const bool lockIndicator = (p.style & SBPS_STRETCH) == 0 && p.id != ID_INDICATOR_EXT;
+  const QString name = lockIndicator
+                           ? QString::fromStdString(AfxLoadString(p.id)) +
+                                 (shown ? QStringLiteral(": on") : QStringLiteral(": off"))
+                           : QString();
+  if (label->accessibleName() != name) label->setAccessibleName(name);
   if ((p.style & SBPS_STRETCH) == 0) {
     // A pane's width is fixed: the framework's for the online count, else wide enough for
     // the indicator's own text.

@@ -78,6 +78,10 @@ void QtFrameToolBar::BuildButtons() {
     if (QWidget* button = widgetForAction(action)) {
       button->setFixedSize(size.cx + kButtonExtraWidth, size.cy + kButtonExtraHeight);
       button->installEventFilter(this);
+      // A picture alone says nothing to a screen reader: the tooltip names the button, with
+      // or without tooltips shown, and the status-bar prompt describes it.
+      button->setAccessibleName(QString::fromStdString(CToolBar::TooltipFor(b.id)));
+      button->setAccessibleDescription(QString::fromStdString(CToolBar::PromptFor(b.id)));
     }
     m_actions.push_back(action);
   }

@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "QtAccessibility.h"
 #include "QtDC.h"
+#include "QtListAccessibleEvents.h"
 #include "QtListHostKeys.h"
 #include "platform/afx/SystemCursors.h"
 #include "platform/afx/WindowSystem.h"
@@ -63,7 +65,9 @@ QtListHost::QtListHost(HWND list, QWidget* parent)
     : QAbstractScrollArea(parent),
       m_list(list),
       m_listLink(std::make_unique<Link>(this, false)),
-      m_headerLink(std::make_unique<Link>(this, true)) {
+      m_headerLink(std::make_unique<Link>(this, true)),
+      m_accessibleEvents(new QtListAccessibleEvents(this)) {
+  QtAccessibility::Install();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   viewport()->setMouseTracking(true);
@@ -122,7 +126,17 @@ void QtListHost::layoutList() {
   attachHeader();
 }
 
+QRect QtListHost::listRectOnScreen(const RECT& rect) const {
+  if (IsRectEmpty(rect)) return QRect();
+  return toQRect(rect).translated(viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
+QPoint QtListHost::listPointFromScreen(QPoint global) const {
+  return viewport()->mapFromGlobal(global);
+}
+
 void QtListHost::invalidate(bool header, const RECT* rect) {
+  m_accessibleEvents->changed();
   // No erase bookkeeping: every paint of the list starts with its own background erase.
   if (header) {
     const QRect area = headerRect();
@@ -189,6 +203,7 @@ void QtListHost::scrollContentsBy(int, int) {
 
 void QtListHost::syncScrollBars() {
   if (!listAlive()) return;
+  m_accessibleEvents->changed();  // rows came or went
   m_syncingBars = true;
   for (int bar : {SB_HORZ, SB_VERT}) {
     QScrollBar* scrollBar = bar == SB_HORZ ? horizontalScrollBar() : verticalScrollBar();
@@ -428,11 +443,13 @@ void QtListHost::keyReleaseEvent(QKeyEvent* event) {
 
 void QtListHost::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
+  m_accessibleEvents->changed();
   if (listAlive()) ::SetFocus(m_list);
 }
 
 void QtListHost::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
+  m_accessibleEvents->changed();
   // A popup menu of the list (its context menu) leaves the platform's focus where it is.
   if (event->reason() == Qt::PopupFocusReason) return;
   KeyState::Reset();

@@ -5,6 +5,9 @@
 //
 // Key messages carry the platform's lParam (repeat count 1, bit 30 on auto-repeat and release,
 // bit 31 on release); Shift, Ctrl and Alt are recorded in KeyState before each key message.
+//
+// Assistive technology sees the list as a table (QtListAccessible); every repaint request,
+// scroll change and focus change may have changed it, which QtListAccessibleEvents reports.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -13,6 +16,7 @@
 #include "platform/win/win.h"
 
 class QtDC;
+class QtListAccessibleEvents;
 struct NativeWindow;
 
 class QtListHost : public QAbstractScrollArea {
@@ -25,6 +29,10 @@ class QtListHost : public QAbstractScrollArea {
   HWND listWindow() const { return m_list; }
   // The list's header window when it shows one (report mode), else null.
   HWND headerWindow() const;
+  // A rectangle in the list's client coordinates on screen, and back for a point.
+  QRect listRectOnScreen(const RECT& rect) const;
+  QPoint listPointFromScreen(QPoint global) const;
+  QtListAccessibleEvents* accessibleEvents() const { return m_accessibleEvents; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -77,4 +85,5 @@ class QtListHost : public QAbstractScrollArea {
   bool m_dividerCursor = false;
   bool m_painting = false;
   bool m_colourChangePending = false;
+  QtListAccessibleEvents* m_accessibleEvents = nullptr;  // a child object
 };

@@ -1,0 +1,56 @@
+// Tells assistive technology what changed in a hosted list, at most once a frame. The host
+// reports every repaint request, scroll change and input as "something may have changed";
+// that costs a flag while no assistive technology listens, and one timer start per frame while
+// one does. When the frame ends the list is compared with how it was last time: a new shape
+// (rows added or removed, columns changed, re-sorted) is one model reset, whatever the number
+// of rows behind it; then the focused row and the selection.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+class QAccessibleEvent;
+class QtListHost;
+
+class QtListAccessibleEvents final : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int FRAME_MS = 16;
+  // Rows whose selection changed that get an event of their own; more make one event only.
+  static constexpr int MAX_ROW_SELECTION_EVENTS = 8;
+
+  using Listening = bool (*)();
+  using Send = void (*)(QAccessibleEvent* event);
+
+  explicit QtListAccessibleEvents(QtListHost* host);
+
+  // Where the events go: the accessibility bridge, while one is active. A platform without a
+  // bridge (the offscreen one) never listens, so tests put their own recorder here; null for
+  // either restores the bridge's.
+  static void SetSink(Listening listening, Send send);
+
+  void changed();
+  bool pending() const { return m_timer.isActive(); }
+  // Compares and reports now (the timer's work).
+  void flush();
+
+ private:
+  struct Snapshot {
+    bool known = false;
+    std::string shape;
+    int focused = -1;
+    std::string focusedText;  // the focused row's cells, joined
+    bool hasFocus = false;
+    std::vector<int> selected;
+  };
+
+  Snapshot take() const;
+  void sendSelection(const Snapshot& now, bool reset);
+
+  QtListHost* m_host;
+  QTimer m_timer;
+  Snapshot m_last;
+};
