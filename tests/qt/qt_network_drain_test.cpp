@@ -1,28 +1,59 @@
+// The real network on the Qt event loop: waiting datagrams are handed over one by one, many per
+// wake-up, a slice at a time so that the loop's other work goes on. Loopback only.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/qt/QtDatagramNetwork.h"
 
 namespace {
 
-// Loopback only: 127.0.0.1 and a port found free here.
-TEST(QtDatagramNetworkDrain, WaitingDatagramsAreReadInOneWakeUpAndCloseStopsTheReading) {
-  QtDatagramNetwork network;
-  auto receiver = network.CreateEndpoint();
-  auto sender = network.CreateEndpoint();
-  ASSERT_TRUE(receiver && sender);
-  std::uint16_t port = 47311;
-  while (!receiver->Bind(port) && port < 47400) ++port;
+constexpr std::uint32_t kLoopback = 0x7F000001u;
 
+// Polls for a condition that the reader thread brings about; false after a generous wait.
+// The event loop does not run meanwhile.
+bool WaitFor(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+class QtDatagramNetworkDrain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    receiver = network.CreateEndpoint();
+    sender = network.CreateEndpoint();
+    ASSERT_TRUE(receiver && sender);
+    port = 47311;
+    while (!receiver->Bind(port) && port < 47400) ++port;
+  }
+  void Send(int count) {
+    for (int i = 0; i < count; ++i) ASSERT_EQ(sender->SendTo("x", 1, kLoopback, port), 1);
+  }
+
+  QtDatagramNetwork network;
+  std::unique_ptr<DatagramEndpoint> receiver;
+  std::unique_ptr<DatagramEndpoint> sender;
+  std::uint16_t port = 0;
+};
+
+TEST_F(QtDatagramNetworkDrain, WaitingDatagramsAreReadInOneWakeUpAndCloseStopsTheReading) {
   int reads = 0;
   receiver->onReadable = [&] {
     char buf[8];
     if (receiver->Receive(buf, sizeof buf) >= 0) ++reads;
   };
-  for (int i = 0; i < 5; ++i) ASSERT_EQ(sender->SendTo("x", 1, 0x7F000001u, port), 1);
+  Send(5);
+  ASSERT_TRUE(WaitFor([&] { return receiver->Queued() == 5; }));
   // One pass of the event loop: every waiting datagram is handled in it.
   QCoreApplication::processEvents();
   EXPECT_EQ(reads, 5);
@@ -35,9 +66,51 @@ TEST(QtDatagramNetworkDrain, WaitingDatagramsAreReadInOneWakeUpAndCloseStopsTheR
     ++reads;
     receiver->Close();
   };
-  for (int i = 0; i < 3; ++i) sender->SendTo("y", 1, 0x7F000001u, port);
+  Send(3);
+  ASSERT_TRUE(WaitFor([&] { return receiver->Queued() == 3; }));
   QCoreApplication::processEvents();
   EXPECT_EQ(reads, 1);
+}
+
+TEST_F(QtDatagramNetworkDrain, ASlowBurstLeavesTheLoopBetweenSlicesForTimers) {
+  // Each datagram costs a millisecond: a burst of 60 takes many slices.
+  int reads = 0;
+  int readsWhenTimerFired = -1;
+  receiver->onReadable = [&] {
+    char buf[8];
+    if (receiver->Receive(buf, sizeof buf) >= 0 && ++reads == 1)
+      QTimer::singleShot(0, [&] { readsWhenTimerFired = reads; });
+    usleep(1000);
+  };
+  Send(60);
+  ASSERT_TRUE(WaitFor([&] { return receiver->Queued() == 60; }));
+  for (int pass = 0; pass < 1000 && reads < 60; ++pass) QCoreApplication::processEvents();
+  EXPECT_EQ(reads, 60);
+  EXPECT_GE(readsWhenTimerFired, 1);
+  EXPECT_LT(readsWhenTimerFired, 60) << "a timer due during the burst waited for all of it";
+}
+
+TEST_F(QtDatagramNetworkDrain, AHandlerThatReadsNothingIsToldOnceUntilItReads) {
+  int calls = 0;
+  bool read = false;
+  receiver->onReadable = [&] {
+    ++calls;
+    if (read) {
+      char buf[8];
+      receiver->Receive(buf, sizeof buf);
+    }
+  };
+  Send(2);
+  ASSERT_TRUE(WaitFor([&] { return receiver->Queued() == 2; }));
+  for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();
+  EXPECT_EQ(calls, 1);
+  // A read, here from outside the handler, asks to be told again.
+  char buf[8];
+  ASSERT_EQ(receiver->Receive(buf, sizeof buf), 1);
+  read = true;
+  for (int pass = 0; pass < 5 && receiver->Queued() > 0; ++pass) QCoreApplication::processEvents();
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(receiver->Queued(), 0u);
 }
 
 }  // namespace

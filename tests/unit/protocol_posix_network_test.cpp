@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -42,6 +43,12 @@ class HeldPort {
   std::uint16_t m_port = 0;
 };
 
+// True when the descriptor becomes readable within a generous time.
+bool BecomesReadable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 10000) == 1 && (p.revents & POLLIN) != 0;
+}
+
 TEST(PosixNetwork, PortHeldByAnotherSocketFailsTheBind) {
   HeldPort held;
   ASSERT_NE(held.port(), 0);
@@ -57,16 +64,18 @@ TEST(PosixNetwork, PortHeldByAnotherSocketFailsTheBind) {
 
 TEST(PosixNetwork, SocketIsNonBlockingAndClosedOnExec) {
   PosixNetwork net;
-  auto endpoint = net.CreateEndpoint();
+  auto endpoint = net.CreatePosixEndpoint();
   ASSERT_TRUE(endpoint);
-  int fd = endpoint->NativeHandle();
-  ASSERT_GE(fd, 0);
-  EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
-  EXPECT_NE(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  for (int fd : {endpoint->SocketHandle(), endpoint->NativeHandle()}) {
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    EXPECT_NE(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  }
   char buf[4];
   EXPECT_EQ(endpoint->Receive(buf, sizeof buf), -1) << "nothing waits: no blocking";
   endpoint->Close();
   EXPECT_EQ(endpoint->NativeHandle(), -1);
+  EXPECT_EQ(endpoint->SocketHandle(), -1);
   EXPECT_EQ(endpoint->SendTo(buf, 1, kLoopback, 9), -1);
   endpoint->Close();
 }
@@ -134,7 +143,9 @@ TEST(PosixNetwork, EndpointDestroyedByAnEarlierHandlerIsSkipped) {
   auto sender = net.CreateEndpoint();
   sender->SendTo("x", 1, kLoopback, port1);
   sender->SendTo("y", 1, kLoopback, port2);
-  usleep(20000);
+  // Both are taken in before the dispatcher looks.
+  ASSERT_TRUE(BecomesReadable(a->NativeHandle()));
+  ASSERT_TRUE(BecomesReadable(b->NativeHandle()));
   net.Dispatch(100);
   EXPECT_EQ(calls, 1);
 }

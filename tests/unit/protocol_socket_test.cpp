@@ -167,6 +167,67 @@ TEST_F(SocketOnMemoryNetwork, ReopeningAndClosingInsideOnReceiveKeepsTheCallingE
   EXPECT_EQ(net.EndpointCount(), 1) << "what was retired is gone once outside the call";
 }
 
+TEST_F(SocketOnMemoryNetwork, ReceiveFromTellsWhereTheDatagramCameFrom) {
+  CSocket s;
+  ASSERT_TRUE(s.Create(4000, SOCK_DGRAM, kAllEvents, nullptr));
+  const DatagramInfo sent{0x0A4D0102u, 36, 0xFFFFFFFFu, 3};
+  net.Inject(4000, std::vector<std::uint8_t>{1, 2, 3}, sent);
+  DatagramInfo info;
+  char buf[8];
+  ASSERT_EQ(s.ReceiveFrom(buf, sizeof buf, info), 3);
+  EXPECT_EQ(info.sourceAddr, sent.sourceAddr);
+  EXPECT_EQ(info.sourcePort, sent.sourcePort);
+  EXPECT_EQ(info.localAddr, sent.localAddr);
+  EXPECT_EQ(info.interfaceIndex, sent.interfaceIndex);
+  EXPECT_EQ(s.ReceiveFrom(buf, sizeof buf, info), SOCKET_ERROR);
+  EXPECT_EQ(info.sourceAddr, 0u) << "nothing read, nothing told";
+  EXPECT_EQ(info.interfaceIndex, 0);
+}
+
+TEST_F(SocketOnMemoryNetwork, LostCountAddsUpOverReopenedSocketsUntilReset) {
+  CSocket s;
+  EXPECT_EQ(s.GetLostCount(), 0u);
+  ASSERT_TRUE(s.Create(4000, SOCK_DGRAM, kAllEvents, nullptr));
+  ASSERT_TRUE(net.Drop(4000, 3));
+  EXPECT_EQ(s.GetLostCount(), 3u);
+  s.Close();
+  EXPECT_EQ(s.GetLostCount(), 3u) << "kept after closing";
+  ASSERT_TRUE(s.Create(4000, SOCK_DGRAM, kAllEvents, nullptr));
+  ASSERT_TRUE(net.Drop(4000, 2));
+  EXPECT_EQ(s.GetLostCount(), 5u);
+  s.ResetLostCount();
+  EXPECT_EQ(s.GetLostCount(), 0u);
+  ASSERT_TRUE(net.Drop(4000, 1));
+  s.Close();
+  EXPECT_EQ(s.GetLostCount(), 1u) << "only what came after the reset";
+}
+
+TEST_F(SocketOnMemoryNetwork, ReadWaitingReportsWhatIsQueuedUntilClosed) {
+  ReadingSocket s;
+  ASSERT_TRUE(s.Create(4000, SOCK_DGRAM, kAllEvents, nullptr));
+  EXPECT_FALSE(s.HasWaitingDatagram());
+  for (char c : {'1', '2', '3'}) net.Inject(4000, std::vector<std::uint8_t>{std::uint8_t(c)});
+  EXPECT_TRUE(s.HasWaitingDatagram());
+  EXPECT_EQ(s.ReadWaiting(2), 2);
+  EXPECT_EQ(s.ReadWaiting(10), 1);
+  EXPECT_EQ(s.texts, (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_FALSE(s.HasWaitingDatagram());
+  EXPECT_EQ(s.ReadWaiting(10), 0);
+
+  s.closeOnReceive = true;
+  net.Inject(4000, std::vector<std::uint8_t>{'4'});
+  net.Inject(4000, std::vector<std::uint8_t>{'5'});
+  EXPECT_EQ(s.ReadWaiting(10), 1);
+  EXPECT_FALSE(s.IsOpen());
+  EXPECT_FALSE(s.HasWaitingDatagram());
+
+  ReadingSocket deaf;
+  ASSERT_TRUE(deaf.Create(4000, SOCK_DGRAM, FD_WRITE, nullptr));
+  net.Inject(4000, std::vector<std::uint8_t>{'6'});
+  EXPECT_EQ(deaf.ReadWaiting(10), 0) << "no readiness without FD_READ";
+  EXPECT_TRUE(deaf.reads.empty());
+}
+
 TEST_F(SocketOnMemoryNetwork, DestroyingTheSocketFreesThePort) {
   {
     CSocket s;

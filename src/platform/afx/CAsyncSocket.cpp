@@ -1,5 +1,6 @@
 #include "CAsyncSocket.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -47,6 +48,7 @@ BOOL CAsyncSocket::Create(UINT nSocketPort, int nSocketType, long lEvent,
   if (nSocketType != SOCK_DGRAM || AfxServices().network == nullptr) return FALSE;
   m_endpoint = AfxServices().network->CreateEndpoint();
   if (!m_endpoint) return FALSE;
+  m_nLostBaseline = 0;
   if (!Bind(nSocketPort, lpszSocketAddress)) {
     Close();
     return FALSE;
@@ -94,9 +96,49 @@ int CAsyncSocket::Receive(void* lpBuf, int nBufLen, int) {
   return got < 0 ? SOCKET_ERROR : got;
 }
 
+int CAsyncSocket::ReceiveFrom(void* lpBuf, int nBufLen, DatagramInfo& info, int) {
+  info = DatagramInfo{};
+  if (!m_endpoint || lpBuf == nullptr || nBufLen < 0) return SOCKET_ERROR;
+  int got = m_endpoint->ReceiveFrom(lpBuf, static_cast<std::size_t>(nBufLen), info);
+  return got < 0 ? SOCKET_ERROR : got;
+}
+
+BOOL CAsyncSocket::HasWaitingDatagram() const {
+  return m_endpoint && m_endpoint->HasWaiting() ? TRUE : FALSE;
+}
+
+int CAsyncSocket::ReadWaiting(int nMaxCalls) {
+  int calls = 0;
+  // Only what is queued now: a flood arriving meanwhile does not keep us here.
+  std::size_t waiting = m_endpoint ? m_endpoint->Queued() : 0;
+  while (calls < nMaxCalls && waiting > 0 && m_endpoint && m_endpoint->onReadable) {
+    DatagramEndpoint* endpoint = m_endpoint.get();
+    DispatchReadable(endpoint);
+    ++calls;
+    --waiting;
+    if (m_endpoint.get() != endpoint) break;  // closed by OnReceive
+    waiting = std::min(waiting, m_endpoint->Queued());
+  }
+  return calls;
+}
+
+std::uint64_t CAsyncSocket::GetLostCount() const {
+  const std::uint64_t open = m_endpoint ? m_endpoint->Lost() : 0;
+  return m_nLostBefore + (open > m_nLostBaseline ? open - m_nLostBaseline : 0);
+}
+
+void CAsyncSocket::ResetLostCount() {
+  m_nLostBefore = 0;
+  m_nLostBaseline = m_endpoint ? m_endpoint->Lost() : 0;
+}
+
 void CAsyncSocket::Close() {
   if (!m_endpoint) return;
   m_endpoint->Close();
+  // Its count stays readable after closing.
+  const std::uint64_t lost = m_endpoint->Lost();
+  m_nLostBefore += lost > m_nLostBaseline ? lost - m_nLostBaseline : 0;
+  m_nLostBaseline = 0;
   if (m_endpoint.get() == m_running) {
     // The endpoint's readiness call is running: keep its callback alive until it returns.
     m_retired = std::move(m_endpoint);

@@ -2,12 +2,14 @@
 // readiness reported through OnReceive on the user-interface thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/win/socket_defs.h"
 #include "platform/win/win.h"
 
 class DatagramEndpoint;
+struct DatagramInfo;
 
 class CAsyncSocket {
  public:
@@ -35,9 +37,21 @@ class CAsyncSocket {
   // Reads one waiting datagram, at most nBufLen bytes (the rest of a longer one is lost).
   // Returns the bytes read (0 for an empty datagram) or SOCKET_ERROR when nothing waits.
   virtual int Receive(void* lpBuf, int nBufLen, int nFlags = 0);
+  // Receive, also telling where the datagram came from and on which interface it arrived.
+  int ReceiveFrom(void* lpBuf, int nBufLen, DatagramInfo& info, int nFlags = 0);
   // Closing a closed socket does nothing.
   virtual void Close();
   bool IsOpen() const { return m_endpoint != nullptr; }
+
+  // A datagram has arrived and waits to be read (taken in already, or still the system's).
+  BOOL HasWaitingDatagram() const;
+  // Calls OnReceive once for each datagram already taken in, at most nMaxCalls times, as the
+  // event loop would; stops when the socket is closed. Returns the number of calls.
+  int ReadWaiting(int nMaxCalls);
+  // Datagrams that arrived but were dropped because a receive buffer was full, since the last
+  // ResetLostCount, over every socket that this object has had open since.
+  std::uint64_t GetLostCount() const;
+  void ResetLostCount();
 
   // A datagram is waiting (only when FD_READ was asked for).
   virtual void OnReceive(int nErrorCode);
@@ -46,6 +60,8 @@ class CAsyncSocket {
   void DispatchReadable(DatagramEndpoint* endpoint);
 
   std::unique_ptr<DatagramEndpoint> m_endpoint;
+  std::uint64_t m_nLostBefore = 0;    // lost on endpoints closed since the reset
+  std::uint64_t m_nLostBaseline = 0;  // the open endpoint's count at the reset
   // An endpoint closed from inside its own readiness call lives until that call has returned.
   std::unique_ptr<DatagramEndpoint> m_retired;
   DatagramEndpoint* m_running = nullptr;  // the endpoint whose readiness call is running

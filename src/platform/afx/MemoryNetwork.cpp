@@ -61,13 +61,23 @@ class MemoryEndpoint final : public DatagramEndpoint {
   }
 
   int Receive(void* buf, std::size_t len) override {
+    DatagramInfo info;
+    return ReceiveFrom(buf, len, info);
+  }
+
+  int ReceiveFrom(void* buf, std::size_t len, DatagramInfo& info) override {
+    info = DatagramInfo{};
     if (!m_open || m_queue.empty()) return -1;
-    std::vector<std::uint8_t> datagram = std::move(m_queue.front());
+    Held datagram = std::move(m_queue.front());
     m_queue.pop_front();
-    std::size_t n = datagram.size() < len ? datagram.size() : len;
-    for (std::size_t i = 0; i < n; ++i) static_cast<std::uint8_t*>(buf)[i] = datagram[i];
+    std::size_t n = datagram.bytes.size() < len ? datagram.bytes.size() : len;
+    for (std::size_t i = 0; i < n; ++i) static_cast<std::uint8_t*>(buf)[i] = datagram.bytes[i];
+    info = datagram.info;
     return static_cast<int>(n);
   }
+
+  std::size_t Queued() const override { return m_open ? m_queue.size() : 0; }
+  std::uint64_t Lost() const override { return m_lost; }
 
   void Close() override {
     if (!m_open) return;
@@ -79,10 +89,11 @@ class MemoryEndpoint final : public DatagramEndpoint {
     }
   }
 
-  void Queue(const void* data, std::size_t len) {
+  void Queue(const void* data, std::size_t len, const DatagramInfo& info) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    m_queue.emplace_back(bytes, bytes + len);
+    m_queue.push_back(Held{std::vector<std::uint8_t>(bytes, bytes + len), info});
   }
+  void AddLost(std::uint64_t count) { m_lost += count; }
   std::size_t Waiting() const { return m_queue.size(); }
   bool Broadcast() const { return m_broadcast; }
 
@@ -91,8 +102,14 @@ class MemoryEndpoint final : public DatagramEndpoint {
     return m_state->bound.count(port) == 0 && m_state->taken.count(port) == 0;
   }
 
+  struct Held {
+    std::vector<std::uint8_t> bytes;
+    DatagramInfo info;
+  };
+
   std::shared_ptr<MemoryNetwork::State> m_state;
-  std::deque<std::vector<std::uint8_t>> m_queue;
+  std::deque<Held> m_queue;
+  std::uint64_t m_lost = 0;
   std::uint16_t m_port = 0;
   bool m_open = true;
   bool m_broadcast = false;
@@ -113,10 +130,18 @@ std::unique_ptr<DatagramEndpoint> MemoryNetwork::CreateEndpoint() {
   return std::make_unique<MemoryEndpoint>(m_state);
 }
 
-bool MemoryNetwork::Inject(std::uint16_t port, const void* data, std::size_t length) {
+bool MemoryNetwork::Inject(std::uint16_t port, const void* data, std::size_t length,
+                           const DatagramInfo& info) {
   MemoryEndpoint* endpoint = BoundAt(*m_state, port);
   if (endpoint == nullptr || (data == nullptr && length != 0)) return false;
-  endpoint->Queue(data, length);
+  endpoint->Queue(data, length, info);
+  return true;
+}
+
+bool MemoryNetwork::Drop(std::uint16_t port, std::uint64_t count) {
+  MemoryEndpoint* endpoint = BoundAt(*m_state, port);
+  if (endpoint == nullptr) return false;
+  endpoint->AddLost(count);
   return true;
 }
 

@@ -25,12 +25,18 @@ class MemoryNetwork final : public DatagramNetwork {
 
   std::unique_ptr<DatagramEndpoint> CreateEndpoint() override;
 
-  // Queues a datagram at the endpoint bound to port. False, and the datagram is lost as on a
-  // real network, when no open endpoint is bound there.
-  bool Inject(std::uint16_t port, const void* data, std::size_t length);
-  bool Inject(std::uint16_t port, const std::vector<std::uint8_t>& bytes) {
-    return Inject(port, bytes.data(), bytes.size());
+  // Queues a datagram at the endpoint bound to port, where it waits until Deliver. False, and
+  // the datagram is lost as on a real network, when no open endpoint is bound there. info is
+  // what the reader learns of its origin.
+  bool Inject(std::uint16_t port, const void* data, std::size_t length,
+              const DatagramInfo& info = DatagramInfo{});
+  bool Inject(std::uint16_t port, const std::vector<std::uint8_t>& bytes,
+              const DatagramInfo& info = DatagramInfo{}) {
+    return Inject(port, bytes.data(), bytes.size(), info);
   }
+  // count datagrams arrive at the endpoint bound to port and are dropped, as by a full receive
+  // buffer: its Lost() grows. False when no open endpoint is bound there.
+  bool Drop(std::uint16_t port, std::uint64_t count = 1);
   // Reports readiness to every endpoint with waiting datagrams until none wait. An endpoint
   // that reads nothing when told is not told again in this call; at most maxCalls calls in all.
   // Returns the number of readiness calls made.

@@ -23,9 +23,19 @@ class TimerService {
   // Setting a running id restarts it with the new period.
   virtual void SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) = 0;
   virtual void KillTimer(HWND hwnd, UINT_PTR id) = 0;
+  // Stops every timer of the window; the window system calls it when the window is destroyed.
+  virtual void KillTimers(HWND hwnd) = 0;
   // Blocks the thread: nothing is handled meanwhile.
   virtual void Sleep(UINT ms) = 0;
   virtual std::uint64_t NowMs() const = 0;
+};
+
+// Where one received datagram came from and how it reached us.
+struct DatagramInfo {
+  std::uint32_t sourceAddr = 0;  // host order
+  std::uint16_t sourcePort = 0;
+  std::uint32_t localAddr = 0;  // the address it was sent to, host order (a broadcast address too)
+  int interfaceIndex = 0;       // the interface it arrived on; 0 when not known
 };
 
 // One UDP endpoint. Readiness is delivered through the event loop by calling onReadable.
@@ -40,9 +50,21 @@ class DatagramEndpoint {
   virtual int SendTo(const void* data, std::size_t len, std::uint32_t addr, std::uint16_t port) = 0;
   // Reads one waiting datagram (at most len bytes). Returns bytes read, or -1 when none/error.
   virtual int Receive(void* buf, std::size_t len) = 0;
+  // Receive, also telling where the datagram came from (all zero where that is not known).
+  virtual int ReceiveFrom(void* buf, std::size_t len, DatagramInfo& info) {
+    info = DatagramInfo{};
+    return Receive(buf, len);
+  }
   virtual void Close() = 0;
   // The descriptor an event loop can watch for readability, -1 when there is none.
   virtual int NativeHandle() const { return -1; }
+  // Datagrams taken in and waiting in the program's own queue.
+  virtual std::size_t Queued() const { return 0; }
+  // A datagram has arrived and waits to be read: in the program's queue or still the system's.
+  virtual bool HasWaiting() { return Queued() > 0; }
+  // Datagrams that arrived for this endpoint but were dropped because a receive buffer or
+  // queue was full; counted from creation and kept after Close.
+  virtual std::uint64_t Lost() const { return 0; }
   std::function<void()> onReadable;
 };
 

@@ -2,18 +2,43 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <linux/sock_diag.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
 
+#include "platform/afx/SocketSettings.h"
+
 namespace {
 
 constexpr std::uint32_t kLimitedBroadcast = 0xFFFFFFFFu;
+// The receive buffer asked for, as the system counts it: some 100,000 device replies.
+constexpr std::uint32_t kWantedReceiveBuffer = 8u << 20;
+
+// Asks for a large receive buffer, within the configured limit. Beyond net.core.rmem_max only
+// with the right to (SO_RCVBUFFORCE); otherwise the system cuts the request to that maximum.
+void SizeReceiveBuffer(int fd) {
+  const std::uint32_t limit = SocketSettings::Get().receiveBufferLimit;
+  const std::uint32_t want =
+      limit != 0 ? std::min(limit, kWantedReceiveBuffer) : kWantedReceiveBuffer;
+  // The system doubles what it is given, for its bookkeeping.
+  const int value = static_cast<int>(want / 2);
+  if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &value, sizeof value) != 0)
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &value, sizeof value);
+}
+
+// The interface and destination address of each datagram, and the system's drop count.
+void AskForReceiveDetails(int fd) {
+  const int on = 1;
+  setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+  setsockopt(fd, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on);
+}
 
 sockaddr_in MakeAddress(std::uint32_t addr, std::uint16_t port) {
   sockaddr_in sa;
@@ -66,11 +91,23 @@ std::unique_ptr<PosixDatagramEndpoint> PosixDatagramEndpoint::Open(
     std::shared_ptr<Registry> registry) {
   int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return nullptr;
-  return std::unique_ptr<PosixDatagramEndpoint>(new PosixDatagramEndpoint(fd, std::move(registry)));
+  SizeReceiveBuffer(fd);
+  AskForReceiveDetails(fd);
+  std::unique_ptr<DatagramReader> reader = DatagramReader::Start(fd);
+  if (!reader) {
+    close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<PosixDatagramEndpoint>(
+      new PosixDatagramEndpoint(fd, std::move(reader), std::move(registry)));
 }
 
-PosixDatagramEndpoint::PosixDatagramEndpoint(int fd, std::shared_ptr<Registry> registry)
-    : m_fd(fd), m_registry(std::move(registry)), m_serial(m_registry->Add(this)) {}
+PosixDatagramEndpoint::PosixDatagramEndpoint(int fd, std::unique_ptr<DatagramReader> reader,
+                                             std::shared_ptr<Registry> registry)
+    : m_fd(fd),
+      m_reader(std::move(reader)),
+      m_registry(std::move(registry)),
+      m_serial(m_registry->Add(this)) {}
 
 PosixDatagramEndpoint::~PosixDatagramEndpoint() {
   Close();
@@ -128,19 +165,57 @@ int PosixDatagramEndpoint::SendOnEveryInterface(const void* data, std::size_t le
 }
 
 int PosixDatagramEndpoint::Receive(void* buf, std::size_t len) {
-  if (m_fd < 0 || (buf == nullptr && len != 0)) return -1;
-  ssize_t n;
-  int tries = 0;
-  do {
-    n = recv(m_fd, buf, len, 0);
-  } while (n < 0 && errno == EINTR && ++tries < 3);
-  return n < 0 ? -1 : static_cast<int>(n);
+  DatagramInfo info;
+  return ReceiveFrom(buf, len, info);
+}
+
+int PosixDatagramEndpoint::ReceiveFrom(void* buf, std::size_t len, DatagramInfo& info) {
+  info = DatagramInfo{};
+  if (m_fd < 0 || !m_reader || (buf == nullptr && len != 0)) return -1;
+  return m_reader->Take(buf, len, info);
 }
 
 void PosixDatagramEndpoint::Close() {
   if (m_fd < 0) return;
+  m_lostAtClose = Lost();
+  m_reader.reset();  // the thread must be gone before its socket number can be reused
   close(m_fd);
   m_fd = -1;
+}
+
+int PosixDatagramEndpoint::NativeHandle() const {
+  return m_fd >= 0 && m_reader ? m_reader->WakeHandle() : -1;
+}
+
+std::size_t PosixDatagramEndpoint::Queued() const {
+  return m_fd >= 0 && m_reader ? m_reader->Queued() : 0;
+}
+
+bool PosixDatagramEndpoint::HasWaiting() {
+  if (m_fd < 0 || !m_reader) return false;
+  // In the order a datagram travels (system, reader, queue), so that none slips between looks.
+  char byte = 0;
+  if (recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) >= 0) return true;
+  return m_reader->Busy() || m_reader->Queued() > 0;
+}
+
+std::uint64_t PosixDatagramEndpoint::Lost() const {
+  if (m_fd < 0 || !m_reader) return m_lostAtClose;
+  std::uint64_t system = m_reader->SystemDropsSeen();
+  // Drops after the last datagram read show only here.
+  std::uint32_t meminfo[SK_MEMINFO_VARS] = {};
+  socklen_t len = sizeof meminfo;
+  if (getsockopt(m_fd, SOL_SOCKET, SO_MEMINFO, meminfo, &len) == 0 &&
+      len > SK_MEMINFO_DROPS * sizeof(std::uint32_t))
+    system = std::max<std::uint64_t>(system, meminfo[SK_MEMINFO_DROPS]);
+  return system + m_reader->Overflowed();
+}
+
+int PosixDatagramEndpoint::ReceiveBufferBytes() const {
+  if (m_fd < 0) return -1;
+  int value = 0;
+  socklen_t len = sizeof value;
+  return getsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &value, &len) == 0 ? value : -1;
 }
 
 std::uint64_t PosixDatagramEndpoint::Registry::Add(PosixDatagramEndpoint* endpoint) {

@@ -1,11 +1,14 @@
 // A real UDP endpoint: a non-blocking IPv4 datagram socket, closed on exec so that programs we
-// start do not hold our port.
+// start do not hold our port. A reader thread takes what arrives off the system at once
+// (DatagramReader); Receive reads from its queue. The socket asks for a large receive buffer
+// (SocketSettings::receiveBufferLimit caps it) and counts what the system dropped.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 
+#include "DatagramReader.h"
 #include "platform/afx/Services.h"
 
 class PosixDatagramEndpoint final : public DatagramEndpoint {
@@ -27,19 +30,32 @@ class PosixDatagramEndpoint final : public DatagramEndpoint {
   // Any other address: one plain send.
   int SendTo(const void* data, std::size_t len, std::uint32_t addr, std::uint16_t port) override;
   int Receive(void* buf, std::size_t len) override;
+  int ReceiveFrom(void* buf, std::size_t len, DatagramInfo& info) override;
+  // Stops and joins the reader, then closes the socket; what waits is dropped.
   void Close() override;
-  // Valid from creation until Close.
-  int NativeHandle() const override { return m_fd; }
+  // The reader's wake-up descriptor: readable while datagrams are queued. Valid from creation
+  // until Close.
+  int NativeHandle() const override;
+  std::size_t Queued() const override;
+  bool HasWaiting() override;
+  std::uint64_t Lost() const override;
+  // The socket itself, -1 once closed.
+  int SocketHandle() const { return m_fd; }
+  // The system's receive buffer of the socket in bytes (SO_RCVBUF), -1 once closed.
+  int ReceiveBufferBytes() const;
   std::uint64_t Serial() const { return m_serial; }
 
  private:
-  PosixDatagramEndpoint(int fd, std::shared_ptr<Registry> registry);
+  PosixDatagramEndpoint(int fd, std::unique_ptr<DatagramReader> reader,
+                        std::shared_ptr<Registry> registry);
   int SendOnEveryInterface(const void* data, std::size_t len, std::uint16_t port);
 
   int m_fd;
+  std::unique_ptr<DatagramReader> m_reader;
   std::shared_ptr<Registry> m_registry;
   std::uint64_t m_serial;
   bool m_bound = false;
+  std::uint64_t m_lostAtClose = 0;
 };
 
 // Which endpoints of one network are alive, by serial: a dispatcher looks an endpoint up

@@ -10,6 +10,10 @@ PosixNetwork::PosixNetwork() : m_registry(std::make_shared<PosixDatagramEndpoint
 PosixNetwork::~PosixNetwork() = default;
 
 std::unique_ptr<DatagramEndpoint> PosixNetwork::CreateEndpoint() {
+  return CreatePosixEndpoint();
+}
+
+std::unique_ptr<PosixDatagramEndpoint> PosixNetwork::CreatePosixEndpoint() {
   return PosixDatagramEndpoint::Open(m_registry);
 }
 

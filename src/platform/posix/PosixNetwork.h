@@ -1,5 +1,6 @@
 // The real datagram network: POSIX UDP sockets. An event loop watches each endpoint's
-// NativeHandle() and calls its onReadable; programs without one can use Dispatch.
+// NativeHandle() (readable while datagrams wait) and calls its onReadable; programs without one
+// can use Dispatch.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ class PosixNetwork final : public DatagramNetwork {
 
   // Null when the system gives no UDP socket.
   std::unique_ptr<DatagramEndpoint> CreateEndpoint() override;
+  std::unique_ptr<PosixDatagramEndpoint> CreatePosixEndpoint();
 
   // Waits at most timeoutMs for a datagram at any open endpoint of this network, then calls
   // onReadable once for each endpoint that has one. Returns the number of calls, -1 on error.

@@ -1,37 +1,28 @@
 #include "QtDatagramNetwork.h"
 
-#include <sys/socket.h>
-
 #include <QSocketNotifier>
+#include <chrono>
 
 #include "platform/posix/PosixNetwork.h"
 
 namespace {
 
-// A POSIX endpoint with a read notifier on its socket. The notifier goes when the socket is
-// closed, so a closed socket's number, reused by the system, is never watched twice.
+// How long one wake-up may spend on waiting datagrams before the event loop gets its turn
+// again (input, timers, painting); what is left is taken on the next pass.
+constexpr std::chrono::milliseconds kSlice{5};
+
+// A POSIX endpoint whose queue is watched by a read notifier. The notifier goes when the
+// socket is closed, so a closed descriptor's number, reused by the system, is never watched
+// twice.
 class NotifiedEndpoint final : public DatagramEndpoint {
  public:
-  explicit NotifiedEndpoint(std::unique_ptr<DatagramEndpoint> inner) : m_inner(std::move(inner)) {
+  explicit NotifiedEndpoint(std::unique_ptr<PosixDatagramEndpoint> inner)
+      : m_inner(std::move(inner)) {
     const int fd = m_inner->NativeHandle();
-    if (fd >= 0) {
-      m_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-      QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this, alive = m_alive] {
-        if (onReadable) {
-          // Several waiting datagrams are read per wake-up, so that a burst of replies is not
-          // paced by one trip through the event loop (and its repaints) per datagram. The
-          // handler may close the socket, or the endpoint may go: stop then.
-          for (int n = 0; n < kReadsPerWakeUp; ++n) {
-            onReadable();
-            if (!*alive || !m_notifier || !onReadable || !HasWaitingDatagram()) break;
-          }
-        } else {
-          // Nobody reads: drain so that the notifier does not fire without end.
-          char sink[64];
-          m_inner->Receive(sink, sizeof sink);
-        }
-      });
-    }
+    if (fd < 0) return;
+    m_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated,
+                     [this, alive = m_alive] { OnActivated(alive); });
   }
   ~NotifiedEndpoint() override {
     *m_alive = false;
@@ -43,20 +34,52 @@ class NotifiedEndpoint final : public DatagramEndpoint {
   int SendTo(const void* data, std::size_t len, std::uint32_t addr, std::uint16_t port) override {
     return m_inner->SendTo(data, len, addr, port);
   }
-  int Receive(void* buf, std::size_t len) override { return m_inner->Receive(buf, len); }
+  int Receive(void* buf, std::size_t len) override {
+    DatagramInfo info;
+    return ReceiveFrom(buf, len, info);
+  }
+  int ReceiveFrom(void* buf, std::size_t len, DatagramInfo& info) override {
+    ++m_reads;
+    if (m_deaf && m_notifier) {
+      // A read: tell again of what waits.
+      m_deaf = false;
+      m_notifier->setEnabled(true);
+    }
+    return m_inner->ReceiveFrom(buf, len, info);
+  }
   void Close() override {
     RetireNotifier();
     m_inner->Close();
   }
   int NativeHandle() const override { return m_inner->NativeHandle(); }
+  std::size_t Queued() const override { return m_inner->Queued(); }
+  bool HasWaiting() override { return m_inner->HasWaiting(); }
+  std::uint64_t Lost() const override { return m_inner->Lost(); }
 
  private:
-  static constexpr int kReadsPerWakeUp = 64;
+  // Tells of waiting datagrams one by one, in order, for at most one slice. The handler may
+  // close the socket or destroy this endpoint: stop then.
+  void OnActivated(const std::shared_ptr<bool>& alive) {
+    if (!onReadable) {
+      // Nobody listens: stop telling until someone reads.
+      Deafen();
+      return;
+    }
+    const auto end = std::chrono::steady_clock::now() + kSlice;
+    do {
+      const std::uint64_t reads = m_reads;
+      onReadable();
+      if (!*alive || !m_notifier || !onReadable) return;
+      if (m_reads == reads) {
+        Deafen();  // told and read nothing, as a socket that is not read is told only once
+        return;
+      }
+    } while (m_inner->Queued() > 0 && std::chrono::steady_clock::now() < end);
+  }
 
-  bool HasWaitingDatagram() const {
-    const int fd = m_inner->NativeHandle();
-    char byte = 0;
-    return fd >= 0 && recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) >= 0;
+  void Deafen() {
+    m_deaf = true;
+    m_notifier->setEnabled(false);
   }
 
   void RetireNotifier() {
@@ -67,8 +90,10 @@ class NotifiedEndpoint final : public DatagramEndpoint {
   }
 
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-  std::unique_ptr<DatagramEndpoint> m_inner;
+  std::unique_ptr<PosixDatagramEndpoint> m_inner;
   std::unique_ptr<QSocketNotifier> m_notifier;
+  std::uint64_t m_reads = 0;
+  bool m_deaf = false;
 };
 
 }  // namespace
@@ -78,7 +103,7 @@ QtDatagramNetwork::QtDatagramNetwork() : m_posix(std::make_unique<PosixNetwork>(
 QtDatagramNetwork::~QtDatagramNetwork() = default;
 
 std::unique_ptr<DatagramEndpoint> QtDatagramNetwork::CreateEndpoint() {
-  std::unique_ptr<DatagramEndpoint> inner = m_posix->CreateEndpoint();
+  std::unique_ptr<PosixDatagramEndpoint> inner = m_posix->CreatePosixEndpoint();
   if (!inner) return nullptr;
   return std::make_unique<NotifiedEndpoint>(std::move(inner));
 }

@@ -1,5 +1,6 @@
-// The real UDP network on the Qt event loop: each endpoint's socket is watched by a socket
-// notifier, which reports readiness through the endpoint's onReadable.
+// The real UDP network on the Qt event loop: each endpoint's reader queue is watched by a
+// socket notifier, which reports each waiting datagram through the endpoint's onReadable, for a
+// few milliseconds per pass of the event loop so that input, timers and painting go on.
 #pragma once
 
 #include <memory>

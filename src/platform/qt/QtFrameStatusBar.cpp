@@ -77,13 +77,14 @@ void QtFrameStatusBar::SyncPane(int index) {
   }
 }
 
-void QtFrameStatusBar::PanesChanged(CStatusBar& bar, int index, bool repaintNow) {
+void QtFrameStatusBar::PanesChanged(CStatusBar& bar, int index, bool) {
   if (index < 0 || bar.GetCount() != paneCount()) {
     BuildPanes();
     return;
   }
+  // "Repaint now" is an update like any other: a count that changes a thousand times between
+  // two frames is drawn once, and the thread does not wait for the screen per change.
   SyncPane(index);
-  if (repaintNow && pane(index) != nullptr) pane(index)->repaint();
 }
 
 void QtFrameStatusBar::Invalidate(const RECT*, bool) {

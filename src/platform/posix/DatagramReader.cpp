@@ -1,0 +1,201 @@
+#include "DatagramReader.h"
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <system_error>
+
+// One read of the socket: up to kSize datagrams, each straight into its queue entry.
+struct DatagramReader::Batch {
+  static constexpr unsigned kSize = 64;
+  static constexpr std::size_t kControlBytes =
+      CMSG_SPACE(sizeof(in_pktinfo)) + CMSG_SPACE(sizeof(std::uint32_t));
+
+  mmsghdr msgs[kSize];
+  iovec iov[kSize];
+  sockaddr_in from[kSize];
+  alignas(cmsghdr) unsigned char control[kSize][kControlBytes];
+  Entry entries[kSize];
+
+  // The system writes back lengths and flags: set them afresh before every read.
+  void Prepare() {
+    for (unsigned i = 0; i < kSize; ++i) {
+      iov[i].iov_base = entries[i].bytes;
+      iov[i].iov_len = kKeptBytes;
+      msghdr& m = msgs[i].msg_hdr;
+      m.msg_name = &from[i];
+      m.msg_namelen = sizeof from[i];
+      m.msg_iov = &iov[i];
+      m.msg_iovlen = 1;
+      m.msg_control = control[i];
+      m.msg_controllen = kControlBytes;
+      m.msg_flags = 0;
+      msgs[i].msg_len = 0;
+    }
+  }
+};
+
+namespace {
+
+void WriteOne(int fd) {
+  const std::uint64_t one = 1;
+  ssize_t n;
+  do {
+    n = write(fd, &one, sizeof one);
+  } while (n < 0 && errno == EINTR);
+}
+
+}  // namespace
+
+std::unique_ptr<DatagramReader> DatagramReader::Start(int fd, std::size_t queueLimit) {
+  const int wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  const int stopFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (fd < 0 || wakeFd < 0 || stopFd < 0) {
+    if (wakeFd >= 0) close(wakeFd);
+    if (stopFd >= 0) close(stopFd);
+    return nullptr;
+  }
+  std::unique_ptr<DatagramReader> reader(new DatagramReader(fd, wakeFd, stopFd, queueLimit));
+  try {
+    reader->m_thread = std::thread([r = reader.get()] { r->Run(); });
+  } catch (const std::system_error&) {
+    return nullptr;  // no thread: the destructor closes the descriptors
+  }
+  return reader;
+}
+
+DatagramReader::DatagramReader(int fd, int wakeFd, int stopFd, std::size_t queueLimit)
+    : m_fd(fd), m_wakeFd(wakeFd), m_stopFd(stopFd), m_queueLimit(queueLimit) {}
+
+DatagramReader::~DatagramReader() {
+  if (m_thread.joinable()) {
+    m_stopping.store(true);
+    WriteOne(m_stopFd);
+    m_thread.join();
+  }
+  close(m_wakeFd);
+  close(m_stopFd);
+}
+
+void DatagramReader::Run() {
+  // Signals are the user-interface thread's to handle.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  pthread_setname_np(pthread_self(), "lanorix-recv");
+  auto batch = std::make_unique<Batch>();
+  pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+  while (!m_stopping.load()) {
+    fds[0].revents = fds[1].revents = 0;
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (fds[1].revents != 0) return;
+    if ((fds[0].revents & POLLNVAL) != 0) return;
+    if ((fds[0].revents & (POLLIN | POLLERR)) != 0) ReadAll(*batch);
+  }
+}
+
+void DatagramReader::ReadAll(Batch& batch) {
+  m_busy.store(true);
+  while (!m_stopping.load()) {
+    batch.Prepare();
+    const int n = recvmmsg(m_fd, batch.msgs, Batch::kSize, MSG_DONTWAIT, nullptr);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        // A pending socket error (an ICMP report): reading it clears it; poll again.
+        int error = 0;
+        socklen_t len = sizeof error;
+        getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &len);
+      }
+      break;
+    }
+    Push(batch, static_cast<std::size_t>(n));
+    if (static_cast<unsigned>(n) < Batch::kSize) break;  // the socket is empty for now
+  }
+  m_busy.store(false);
+}
+
+void DatagramReader::Push(Batch& batch, std::size_t count) {
+  std::uint32_t drops = 0;
+  bool sawDrops = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    Entry& e = batch.entries[i];
+    msghdr& m = batch.msgs[i].msg_hdr;
+    e.length = static_cast<std::uint16_t>(std::min<std::size_t>(batch.msgs[i].msg_len, kKeptBytes));
+    e.info = DatagramInfo{};
+    if (m.msg_namelen >= sizeof(sockaddr_in) && batch.from[i].sin_family == AF_INET) {
+      e.info.sourceAddr = ntohl(batch.from[i].sin_addr.s_addr);
+      e.info.sourcePort = ntohs(batch.from[i].sin_port);
+    }
+    for (cmsghdr* c = CMSG_FIRSTHDR(&m); c != nullptr; c = CMSG_NXTHDR(&m, c)) {
+      if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
+        in_pktinfo info;
+        std::memcpy(&info, CMSG_DATA(c), sizeof info);
+        e.info.interfaceIndex = info.ipi_ifindex;
+        e.info.localAddr = ntohl(info.ipi_addr.s_addr);
+      } else if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL) {
+        std::memcpy(&drops, CMSG_DATA(c), sizeof drops);
+        sawDrops = true;
+      }
+    }
+  }
+  // Cumulative: the last datagram of the batch carries the highest count.
+  if (sawDrops && drops > m_systemDrops.load()) m_systemDrops.store(drops);
+
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const std::size_t queued = m_queued.load();
+  const std::size_t room = queued < m_queueLimit ? m_queueLimit - queued : 0;
+  const std::size_t keep = std::min(count, room);
+  m_incoming.insert(m_incoming.end(), batch.entries, batch.entries + keep);
+  if (keep < count) m_overflowed.fetch_add(count - keep);
+  if (keep == 0) return;
+  m_queued.fetch_add(keep);
+  if (!m_signaled) {
+    WriteOne(m_wakeFd);
+    m_signaled = true;
+  }
+}
+
+int DatagramReader::Take(void* buf, std::size_t len, DatagramInfo& info) {
+  if (m_readyPos == m_ready.size()) {
+    m_ready.clear();
+    m_readyPos = 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ready.swap(m_incoming);
+    if (m_ready.empty()) {
+      ClearWake();
+      return -1;
+    }
+  }
+  const Entry& e = m_ready[m_readyPos++];
+  const std::size_t n = std::min<std::size_t>(len, e.length);
+  if (n > 0) std::memcpy(buf, e.bytes, n);
+  info = e.info;
+  m_queued.fetch_sub(1);
+  if (m_readyPos == m_ready.size()) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_incoming.empty()) ClearWake();
+  }
+  return static_cast<int>(n);
+}
+
+void DatagramReader::ClearWake() {
+  if (!m_signaled) return;
+  std::uint64_t value = 0;
+  ssize_t n;
+  do {
+    n = read(m_wakeFd, &value, sizeof value);
+  } while (n < 0 && errno == EINTR);
+  m_signaled = false;
+}

@@ -1,0 +1,80 @@
+// Takes the datagrams of one socket off the system as fast as they arrive: a thread of its own
+// reads them in batches into a bounded queue, which the user-interface thread then reads one
+// datagram at a time. A wake-up descriptor is readable exactly while the queue holds any, so an
+// event loop is woken once per burst, not once per datagram.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/afx/Services.h"
+
+class DatagramReader {
+ public:
+  // At most this many datagrams wait; one arriving past it is dropped and counted.
+  static constexpr std::size_t kQueueLimit = 262144;
+  // Each datagram is kept up to this many bytes (the devices' are 52); the rest is cut.
+  static constexpr std::size_t kKeptBytes = 64;
+
+  // Starts reading the socket fd, which stays the caller's; null when no thread or wake-up
+  // descriptor can be had. queueLimit: kQueueLimit but in tests.
+  static std::unique_ptr<DatagramReader> Start(int fd, std::size_t queueLimit = kQueueLimit);
+  // Stops the thread and waits for it; what is queued is dropped.
+  ~DatagramReader();
+  DatagramReader(const DatagramReader&) = delete;
+  DatagramReader& operator=(const DatagramReader&) = delete;
+
+  // Readable while datagrams are queued (non-blocking, closed on exec).
+  int WakeHandle() const { return m_wakeFd; }
+
+  // The rest belongs to the reading thread's one consumer.
+  // Takes the oldest datagram: its bytes (at most len) and where it came from. -1 when none.
+  int Take(void* buf, std::size_t len, DatagramInfo& info);
+  std::size_t Queued() const { return m_queued.load(); }
+  // Holds datagrams that it has read from the socket but not queued yet.
+  bool Busy() const { return m_busy.load(); }
+  // Dropped because the queue was full.
+  std::uint64_t Overflowed() const { return m_overflowed.load(); }
+  // The system's drop count of the socket as last reported with a datagram.
+  std::uint32_t SystemDropsSeen() const { return m_systemDrops.load(); }
+
+ private:
+  struct Entry {
+    std::uint8_t bytes[kKeptBytes];
+    std::uint16_t length;
+    DatagramInfo info;
+  };
+  struct Batch;
+
+  DatagramReader(int fd, int wakeFd, int stopFd, std::size_t queueLimit);
+  void Run();
+  // Reads what the socket holds, batch by batch, until it holds nothing or we stop.
+  void ReadAll(Batch& batch);
+  void Push(Batch& batch, std::size_t count);
+  // Called with m_mutex held: the queue is empty, so the wake-up descriptor stops being readable.
+  void ClearWake();
+
+  const int m_fd;
+  const int m_wakeFd;
+  const int m_stopFd;
+  const std::size_t m_queueLimit;
+  std::thread m_thread;
+  std::atomic<bool> m_stopping{false};
+
+  std::mutex m_mutex;
+  std::vector<Entry> m_incoming;  // filled by the thread, under m_mutex
+  bool m_signaled = false;        // the wake-up descriptor is readable; under m_mutex
+  std::atomic<std::size_t> m_queued{0};
+  std::atomic<bool> m_busy{false};
+  std::atomic<std::uint64_t> m_overflowed{0};
+  std::atomic<std::uint32_t> m_systemDrops{0};
+
+  // The consumer's side: a batch taken over from m_incoming as a whole.
+  std::vector<Entry> m_ready;
+  std::size_t m_readyPos = 0;
+};

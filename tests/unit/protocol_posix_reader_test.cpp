@@ -1,0 +1,262 @@
+// The reader thread behind every real UDP endpoint: what it queues, in which order, with what
+// origin, what it drops and counts, and that it goes cleanly. Loopback only.
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "platform/afx/SocketSettings.h"
+#include "platform/posix/DatagramReader.h"
+#include "platform/posix/PosixNetwork.h"
+
+namespace {
+
+constexpr std::uint32_t kLoopback = 0x7F000001u;
+constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFFu;
+
+// Polls for a condition that another thread brings about; false after a generous wait.
+bool WaitFor(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+bool ReadableNow(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+}
+
+std::uint16_t LocalPort(int fd) {
+  sockaddr_in sa{};
+  socklen_t len = sizeof sa;
+  return getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) == 0 ? ntohs(sa.sin_port) : 0;
+}
+
+// A plain UDP socket on a free loopback port.
+int BoundSocket() {
+  int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(kLoopback);
+  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// An endpoint of net bound to a free port.
+std::unique_ptr<PosixDatagramEndpoint> BoundEndpoint(PosixNetwork& net, std::uint16_t& port) {
+  int probe = BoundSocket();
+  port = LocalPort(probe);
+  close(probe);
+  auto endpoint = net.CreatePosixEndpoint();
+  if (!endpoint || !endpoint->Bind(port)) return nullptr;
+  return endpoint;
+}
+
+std::size_t EntriesIn(const char* dir) {
+  std::size_t n = 0;
+  if (DIR* d = opendir(dir)) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+class PosixReader : public ::testing::Test {
+ protected:
+  void TearDown() override { SocketSettings::Get() = SocketSettings{}; }
+};
+
+TEST_F(PosixReader, ABurstIsQueuedInArrivalOrderWithWhereEachCameFrom) {
+  PosixNetwork net;
+  std::uint16_t port = 0, senderPort = 0;
+  auto receiver = BoundEndpoint(net, port);
+  auto sender = BoundEndpoint(net, senderPort);
+  ASSERT_TRUE(receiver && sender);
+  constexpr std::uint32_t kCount = 2000;
+  for (std::uint32_t i = 0; i < kCount; ++i) ASSERT_EQ(sender->SendTo(&i, 4, kLoopback, port), 4);
+  ASSERT_TRUE(WaitFor([&] { return receiver->Queued() == kCount; }));
+  EXPECT_TRUE(ReadableNow(receiver->NativeHandle()));
+
+  const int lo = static_cast<int>(if_nametoindex("lo"));
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    std::uint32_t got = ~0u;
+    DatagramInfo info;
+    ASSERT_EQ(receiver->ReceiveFrom(&got, sizeof got, info), 4);
+    ASSERT_EQ(got, i);
+    ASSERT_EQ(info.sourceAddr, kLoopback);
+    ASSERT_EQ(info.sourcePort, senderPort);
+    ASSERT_EQ(info.localAddr, kLoopback);
+    ASSERT_EQ(info.interfaceIndex, lo);
+  }
+  char buf[4];
+  EXPECT_EQ(receiver->Receive(buf, sizeof buf), -1);
+  EXPECT_FALSE(ReadableNow(receiver->NativeHandle())) << "the wake-up follows the queue";
+  EXPECT_FALSE(receiver->HasWaiting());
+  EXPECT_EQ(receiver->Lost(), 0u);
+
+  // The next datagram wakes again.
+  sender->SendTo("z", 1, kLoopback, port);
+  ASSERT_TRUE(WaitFor([&] { return ReadableNow(receiver->NativeHandle()); }));
+  EXPECT_TRUE(receiver->HasWaiting());
+  EXPECT_EQ(receiver->Receive(buf, sizeof buf), 1);
+  EXPECT_FALSE(receiver->HasWaiting());
+}
+
+TEST_F(PosixReader, EachDatagramKnowsTheAddressItWasSentTo) {
+  PosixNetwork net;
+  std::uint16_t port = 0, senderPort = 0;
+  auto receiver = BoundEndpoint(net, port);
+  auto sender = BoundEndpoint(net, senderPort);
+  ASSERT_TRUE(receiver && sender);
+  sender->SetBroadcast(true);
+  for (std::uint32_t to : {kLoopback, kLoopbackBroadcast}) {
+    SCOPED_TRACE(to);
+    ASSERT_EQ(sender->SendTo("QKZ9", 4, to, port), 4);
+    ASSERT_TRUE(WaitFor([&] { return receiver->Queued() == 1; }));
+    char buf[4];
+    DatagramInfo info;
+    EXPECT_EQ(receiver->ReceiveFrom(buf, sizeof buf, info), 4);
+    EXPECT_EQ(info.localAddr, to);
+  }
+}
+
+TEST_F(PosixReader, AFullQueueCountsWhatItDropsAndKeepsTheOldest) {
+  const int fd = BoundSocket();
+  const int to = BoundSocket();
+  ASSERT_GE(fd, 0);
+  ASSERT_GE(to, 0);
+  auto reader = DatagramReader::Start(fd, 8);
+  ASSERT_TRUE(reader);
+  sockaddr_in dest{};
+  dest.sin_family = AF_INET;
+  dest.sin_addr.s_addr = htonl(kLoopback);
+  dest.sin_port = htons(LocalPort(fd));
+  auto send = [&](std::uint32_t seq) {
+    return sendto(to, &seq, sizeof seq, 0, reinterpret_cast<sockaddr*>(&dest), sizeof dest);
+  };
+  for (std::uint32_t i = 0; i < 20; ++i) ASSERT_EQ(send(i), 4);
+  ASSERT_TRUE(WaitFor([&] { return reader->Queued() + reader->Overflowed() == 20; }));
+  EXPECT_EQ(reader->Queued(), 8u);
+  EXPECT_EQ(reader->Overflowed(), 12u);
+
+  DatagramInfo info;
+  std::uint32_t got = 0;
+  for (std::uint32_t i = 0; i < 8; ++i) {
+    ASSERT_EQ(reader->Take(&got, sizeof got, info), 4);
+    EXPECT_EQ(got, i);
+  }
+  EXPECT_EQ(reader->Take(&got, sizeof got, info), -1);
+  // Room again: new arrivals are queued.
+  for (std::uint32_t i = 20; i < 23; ++i) ASSERT_EQ(send(i), 4);
+  ASSERT_TRUE(WaitFor([&] { return reader->Queued() == 3; }));
+  ASSERT_EQ(reader->Take(&got, sizeof got, info), 4);
+  EXPECT_EQ(got, 20u);
+  EXPECT_EQ(reader->Overflowed(), 12u);
+  reader.reset();
+  close(fd);
+  close(to);
+}
+
+TEST_F(PosixReader, LongDatagramsAreCutAndEmptyOnesKept) {
+  PosixNetwork net;
+  std::uint16_t port = 0, senderPort = 0;
+  auto receiver = BoundEndpoint(net, port);
+  auto sender = BoundEndpoint(net, senderPort);
+  ASSERT_TRUE(receiver && sender);
+  std::vector<std::uint8_t> big(2048);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i);
+  ASSERT_EQ(sender->SendTo(big.data(), big.size(), kLoopback, port), 2048);
+  ASSERT_EQ(sender->SendTo("", 0, kLoopback, port), 0);
+  ASSERT_TRUE(WaitFor([&] { return receiver->Queued() == 2; }));
+  std::vector<std::uint8_t> got(4096, 0xEE);
+  ASSERT_EQ(receiver->Receive(got.data(), got.size()),
+            static_cast<int>(DatagramReader::kKeptBytes));
+  EXPECT_TRUE(std::equal(big.begin(), big.begin() + DatagramReader::kKeptBytes, got.begin()));
+  EXPECT_EQ(got[DatagramReader::kKeptBytes], 0xEE) << "nothing written past what was kept";
+  EXPECT_EQ(receiver->Receive(got.data(), got.size()), 0);
+}
+
+TEST_F(PosixReader, ReceiveBufferStaysWithinTheConfiguredLimit) {
+  PosixNetwork net;
+  for (std::uint32_t limit : {4608u, 65536u, 212992u}) {
+    SCOPED_TRACE(limit);
+    SocketSettings::Get().receiveBufferLimit = limit;
+    auto endpoint = net.CreatePosixEndpoint();
+    ASSERT_TRUE(endpoint);
+    EXPECT_GT(endpoint->ReceiveBufferBytes(), 0);
+    EXPECT_LE(endpoint->ReceiveBufferBytes(), static_cast<int>(limit));
+  }
+  // Without a limit: as much as asked for, or what the system permits everyone.
+  SocketSettings::Get().receiveBufferLimit = 0;
+  long rmemMax = 0;
+  std::ifstream("/proc/sys/net/core/rmem_max") >> rmemMax;
+  auto endpoint = net.CreatePosixEndpoint();
+  ASSERT_TRUE(endpoint);
+  EXPECT_GE(endpoint->ReceiveBufferBytes(), std::min<long>(8L << 20, 2 * rmemMax));
+}
+
+TEST_F(PosixReader, EndpointsMadeAndClosedOverAndOverLeaveNoThreadOrDescriptor) {
+  PosixNetwork net;
+  const std::size_t threads = EntriesIn("/proc/self/task");
+  const std::size_t fds = EntriesIn("/proc/self/fd");
+  for (int round = 0; round < 100; ++round) {
+    std::uint16_t port = 0;
+    auto endpoint = BoundEndpoint(net, port);
+    ASSERT_TRUE(endpoint);
+    ASSERT_EQ(endpoint->SendTo("x", 1, kLoopback, port), 1);
+    ASSERT_TRUE(WaitFor([&] { return endpoint->Queued() == 1; }));
+    // Half closed first, half left to the destructor, something waiting in each.
+    if (round % 2 == 0) endpoint->Close();
+  }
+  EXPECT_EQ(EntriesIn("/proc/self/task"), threads);
+  EXPECT_EQ(EntriesIn("/proc/self/fd"), fds);
+}
+
+TEST_F(PosixReader, ClosingDuringAFloodStopsTheReader) {
+  PosixNetwork net;
+  std::uint16_t port = 0;
+  auto receiver = BoundEndpoint(net, port);
+  ASSERT_TRUE(receiver);
+  std::atomic<bool> stop{false};
+  std::thread flood([&] {
+    const int fd = BoundSocket();
+    sockaddr_in dest{};
+    dest.sin_family = AF_INET;
+    dest.sin_addr.s_addr = htonl(kLoopback);
+    dest.sin_port = htons(port);
+    const char reply[52] = {'Q', 'K', 'Z'};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!stop.load() && std::chrono::steady_clock::now() < end)
+      sendto(fd, reply, sizeof reply, 0, reinterpret_cast<sockaddr*>(&dest), sizeof dest);
+    close(fd);
+  });
+  EXPECT_TRUE(WaitFor([&] { return receiver->Queued() > 1000; }));
+  receiver->Close();  // returns although datagrams keep coming
+  EXPECT_EQ(receiver->NativeHandle(), -1);
+  EXPECT_EQ(receiver->Queued(), 0u);
+  stop.store(true);
+  flood.join();
+}
+
+}  // namespace
