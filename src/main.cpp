@@ -13,6 +13,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,9 @@ const char kUsage[] =
     "                       segment)\n"
     "  --device-port N      UDP port of the devices (default 36)\n"
     "  --local-port N       UDP port of this program (default 4000)\n"
+    "  --receive-buffer BYTES\n"
+    "                       at most this large a system receive buffer for replies (default:\n"
+    "                       8 MiB where the system permits; net.core.rmem_max bounds it)\n"
     "  --profile FILE       the user profile to read (default\n"
     "                       ${XDG_CONFIG_HOME:-~/.config}/Lanorix/Lanorix.ini)\n"
     "  --demo               start simulated devices on loopback and find those\n"
@@ -59,7 +63,8 @@ const char kUsage[] =
     "                       print the device list (one line per row in list order, the six\n"
     "                       column texts separated by a tab) and exit; message boxes go to\n"
     "                       standard error, and the exit status is 1 when one was shown\n"
-    "                       (the local port could not be bound)\n"
+    "                       (the local port could not be bound); replies lost because the\n"
+    "                       receive buffer was full are counted in one line there\n"
     "  --help               this text\n"
     "\n"
     "Environment: LANORIX_PRINT_TO_PDF=FILE makes Print (Ctrl+P) write the list to that PDF\n"
@@ -69,6 +74,7 @@ struct Options {
   std::optional<std::uint32_t> broadcast;  // host order
   std::optional<std::uint16_t> devicePort;
   std::optional<std::uint16_t> localPort;
+  std::optional<std::uint32_t> receiveBuffer;
   std::string profile;
   bool demo = false;
   bool scan = false;
@@ -99,6 +105,14 @@ std::string ParseOptions(int argc, char** argv, Options& out) {
       out.demo = true;
     } else if (arg == "--scan") {
       out.scan = true;
+    } else if (arg == "--receive-buffer") {
+      if (i + 1 >= argc) return arg + " needs a value";
+      const std::string v = argv[++i];
+      char* end = nullptr;
+      const long long bytes = std::strtoll(v.c_str(), &end, 10);
+      if (end == v.c_str() || *end != '\0' || bytes < 1 || bytes > INT32_MAX)
+        return "not a buffer size in bytes (1-2147483647): " + v;
+      out.receiveBuffer = static_cast<std::uint32_t>(bytes);
     } else if (arg == "--broadcast" || arg == "--device-port" || arg == "--local-port" ||
                arg == "--profile") {
       if (i + 1 >= argc) return arg + " needs a value";
@@ -221,6 +235,9 @@ void PrintDevicesWhenDone(CTarvexView& view, const ScanModalDriver& modal) {
       std::fwrite(line.data(), 1, line.size(), stdout);
     }
     std::fflush(stdout);
+    if (view.m_nLostReplies > 0)
+      std::fprintf(stderr, "lanorix: %s\n",
+                   CTarvexView::LostRepliesMessage(view.m_nLostReplies).c_str());
     QCoreApplication::exit(modal.Shown() > 0 ? 1 : 0);
   });
   poll->start(kScanPollMs);
@@ -269,6 +286,7 @@ int main(int argc, char** argv) {
   if (options.broadcast) sockets.broadcastAddress = *options.broadcast;
   if (options.devicePort) sockets.devicePort = *options.devicePort;
   if (options.localPort) sockets.localPort = *options.localPort;
+  if (options.receiveBuffer) sockets.receiveBufferLimit = *options.receiveBuffer;
   if (options.demo) {
     demo = std::make_unique<DemoDevices>();
     if (!demo->Start(sockets.devicePort)) return 1;

@@ -21,6 +21,7 @@ void RegisterStringTable() {
   s[40021] = "NQ-710";
   s[40022] = "NQ-710-W";
   s[40100] = "Socket port '\n' Open fail ！";
+  s[40101] = "Replies lost: %d (the receive buffer was full)";
   s[57344] = "Lanorix";
   s[57345] = "Ready";
   s[59136] = "EXT";

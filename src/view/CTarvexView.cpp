@@ -13,6 +13,9 @@ namespace {
 
 constexpr UINT IDS_ONLINE = 40007;
 constexpr UINT IDS_PORT_OPEN_FAIL = 40100;
+constexpr UINT IDS_REPLIES_LOST = 40101;
+// At a tick, at most this many replies already taken in are read before the window decides.
+constexpr int kTickReads = 4096;
 
 struct ColumnLayout {
   UINT heading;
@@ -185,12 +188,16 @@ LRESULT CTarvexView::OnDeleteAllRows(WPARAM wParam, LPARAM lParam) {
 
 void CTarvexView::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == TIMER_DISCOVERY) {
-    if (m_pSocket && m_pSocket->m_bReplySeen) {
+    // Replies that arrived in this step count for it even when the thread has not reached
+    // them yet: those taken in are read now, any still on their way keep the window open.
+    if (m_pSocket && !m_pSocket->m_bReplySeen) m_pSocket->ReadWaiting(kTickReads);
+    if (m_pSocket && (m_pSocket->m_bReplySeen || m_pSocket->HasWaitingDatagram())) {
       m_pSocket->m_bReplySeen = 0;
       SetTimer(TIMER_DISCOVERY, DISCOVERY_STEP_MS, nullptr);
     } else {
       if (m_pSocket) m_pSocket->Close();
       KillTimer(TIMER_DISCOVERY);
+      ShowLostReplies();
     }
   } else if (nIDEvent == TIMER_RESCAN) {
     OnRefresh();
@@ -205,6 +212,8 @@ void CTarvexView::OnRefresh() {
   KillTimer(TIMER_DISCOVERY);
   m_pSocket->Close();
   m_pSocket->m_nOnlineCount = 0;
+  m_pSocket->ResetLostCount();
+  ClearLostReplies();
   if (!m_pSocket->Create(settings.localPort, SOCK_DGRAM,
                          FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE,
                          nullptr)) {
@@ -217,6 +226,32 @@ void CTarvexView::OnRefresh() {
   MakeDiscoveryRequest().Write(request);
   m_pSocket->SendTo(request, static_cast<int>(sizeof request), settings.devicePort, nullptr);
   SetTimer(TIMER_DISCOVERY, DISCOVERY_STEP_MS, nullptr);
+}
+
+std::string CTarvexView::LostRepliesMessage(std::uint64_t lost) {
+  // The number goes in by hand: the loaded text is never a format.
+  std::string text = AfxLoadString(IDS_REPLIES_LOST);
+  if (auto at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(lost));
+  return text;
+}
+
+void CTarvexView::ShowLostReplies() {
+  m_nLostReplies = m_pSocket ? m_pSocket->GetLostCount() : 0;
+  if (m_nLostReplies == 0) return;
+  if (CFrameWnd* frame = GetParentFrame()) {
+    if (CStatusBar* bar = frame->GetMessageBar())
+      bar->SetPaneText(0, LostRepliesMessage(m_nLostReplies), TRUE);
+  }
+}
+
+void CTarvexView::ClearLostReplies() {
+  if (m_nLostReplies == 0) return;
+  // The message belongs to the discovery before; a prompt shown since stays.
+  CFrameWnd* frame = GetParentFrame();
+  CStatusBar* bar = frame != nullptr ? frame->GetMessageBar() : nullptr;
+  if (bar != nullptr && bar->GetPaneText(0) == LostRepliesMessage(m_nLostReplies))
+    frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+  m_nLostReplies = 0;
 }
 
 void CTarvexView::AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE]) {

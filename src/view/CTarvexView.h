@@ -3,6 +3,7 @@
 // socket and runs the discovery cycle on its two timers, and it owns the rows' device records.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ class CTarvexView : public CListViewEx {
   static int CompareDeviceRows(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
   // String 40100 with the local port number in place of its first line break.
   static std::string PortMessage();
+  // String 40101 with the number of lost replies in place of its "%d".
+  static std::string LostRepliesMessage(std::uint64_t lost);
 
   // Sort display: indicator, tint and order on; off; or whichever Auto Arrange asks for.
   void ShowSortState();
@@ -65,6 +68,9 @@ class CTarvexView : public CListViewEx {
   std::unique_ptr<CListSocket> m_pSocket;
   int m_bAutoArrange = 1;
   int m_nViewMode = VIEW_REPORT;
+  // Replies the last discovery lost (the receive buffer was full), known when its window
+  // closed; shown then in the status bar's message pane. 0 again at the next Refresh.
+  std::uint64_t m_nLostReplies = 0;
 
   // Rows whose device records are alive (the records outlive their rows; released when
   // all rows are deleted).
@@ -110,6 +116,8 @@ class CTarvexView : public CListViewEx {
 
  private:
   void SetViewMode(ViewMode mode);
+  void ShowLostReplies();
+  void ClearLostReplies();
   // Sorts all rows with m_nSortKey; afterwards they are known to be in its order.
   void SortRows();
   // The rows are in the order of m_nSortKey: sorted by it, and since then only emptied or

@@ -118,6 +118,7 @@ class Discovery : public ::testing::Test {
   void AdvanceTo(std::uint64_t ms) { clock.Advance(ms - clock.NowMs()); }
   bool WindowOpen() const { return net.IsBound(4000); }
   std::string OnlinePane() const { return frame->m_wndStatusBar.GetPaneText(4); }
+  std::string MessagePane() const { return frame->m_wndStatusBar.GetPaneText(0); }
   void Refresh() { frame->SendMessage(WM_COMMAND, CTarvexView::ID_REFRESH, 0); }
   int RequestsSent() const {
     int n = 0;
@@ -236,6 +237,69 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"AReplyJustBeforeTheSecondTick", {100, 9999}, 15000},
                       WindowCase{"OneReplyAtTheEndOfTheFirstStep", {4999}, 10000}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
+
+TEST_F(Discovery, RepliesWaitingAtATickCountForTheStepTheyArrivedIn) {
+  Start();
+  AdvanceTo(4999);
+  // Arrived, but the thread has not reached it before the tick.
+  ASSERT_TRUE(net.Inject(4000, std::vector<std::uint8_t>(DEVICE_PACKET_SIZE, 0x31)));
+  AdvanceTo(5000);
+  EXPECT_EQ(view->m_pSocket->m_nOnlineCount, 1);
+  EXPECT_EQ(view->GetListCtrl().GetItemCount(), 1);
+  EXPECT_EQ(OnlinePane(), "Online : 1");
+  AdvanceTo(9999);
+  EXPECT_TRUE(WindowOpen());
+  AdvanceTo(10000);
+  EXPECT_FALSE(WindowOpen()) << "one more step, as for a reply read at once";
+}
+
+TEST_F(Discovery, LostRepliesAreToldInTheMessagePaneWhenTheWindowCloses) {
+  Start();
+  Reply();
+  ASSERT_TRUE(net.Drop(4000, 7));
+  AdvanceTo(9999);
+  EXPECT_EQ(view->m_nLostReplies, 0u) << "told once the window has closed";
+  AdvanceTo(10000);
+  ASSERT_FALSE(WindowOpen());
+  EXPECT_EQ(MessagePane(), "Replies lost: 7 (the receive buffer was full)");
+  EXPECT_EQ(view->m_nLostReplies, 7u);
+  EXPECT_EQ(OnlinePane(), "Online : 1");
+
+  // The next discovery counts afresh and takes the old message away.
+  Refresh();
+  EXPECT_EQ(view->m_nLostReplies, 0u);
+  EXPECT_EQ(MessagePane(), "Ready");
+  AdvanceTo(15000);
+  ASSERT_FALSE(WindowOpen());
+  EXPECT_EQ(view->m_nLostReplies, 0u);
+  EXPECT_EQ(MessagePane(), "Ready");
+}
+
+TEST_F(Discovery, LossesOverASocketACommandRecreatedAddUp) {
+  Start();
+  ASSERT_TRUE(net.Drop(4000, 3));
+  view->m_pSocket->Close();
+  ASSERT_TRUE(view->m_pSocket->Create(4000, SOCK_DGRAM, FD_READ | FD_WRITE, nullptr));
+  ASSERT_TRUE(net.Drop(4000, 2));
+  AdvanceTo(5000);
+  ASSERT_FALSE(WindowOpen());
+  EXPECT_EQ(view->m_nLostReplies, 5u);
+  // A prompt shown since is not the loss message's to take away.
+  frame->SetMessageText("Search all device again。");
+  Refresh();
+  EXPECT_EQ(MessagePane(), "Search all device again。");
+}
+
+TEST_F(Discovery, LostMessageTakesItsNumberWithoutBeingAFormat) {
+  EXPECT_EQ(CTarvexView::LostRepliesMessage(1), "Replies lost: 1 (the receive buffer was full)");
+  EXPECT_EQ(CTarvexView::LostRepliesMessage(4294967296ull),
+            "Replies lost: 4294967296 (the receive buffer was full)");
+  std::string& text = ResourceTable::Get().strings[40101];
+  const std::string saved = text;
+  text = "%s%n %d %d";
+  EXPECT_EQ(CTarvexView::LostRepliesMessage(3), "%s%n 3 %d");
+  text = saved;
+}
 
 TEST_F(Discovery, ClosingTickKeepsTheLastCountInThePane) {
   Start();
