@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-apps imagemagick poppler-utils
+  dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
   iproute2 procps
   desktop-file-utils appstream lintian dpkg-dev man-db groff-base
   fonts-dejavu-core fonts-wqy-microhei

@@ -1,0 +1,222 @@
+#!/usr/bin/python3
+"""Reads a running Lanorix through the accessibility bus (AT-SPI), as a screen reader does.
+
+usage: atspi_reader.py PID ROWS
+
+Finds the application of process PID and checks: the device list is a table with six column
+headers and ROWS rows whose cells carry the device texts; the toolbar buttons are named; the
+online pane reads its count; the Menu key on the list opens the context menu with the device
+commands enabled for the selected row; the IP settings dialog, opened from the toolbar, shows
+three named fields with dotted addresses. Prints what it read; exits 0 when all holds, 1 with
+the reasons when not. Keys are synthesized by the accessibility registry, as an on-screen
+keyboard or a switch device would press them.
+"""
+import sys
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+HEADERS = ["Device Name", "IP Address", "Subnet Mask", "Gateway IP", "MAC", "Version"]
+BUTTONS = ["Refresh", "Modify IP", "Modify MAC", "Web Browser", "Soft Reset",
+           "Update Firmware", "About"]
+KEY_MENU = 0xFF67
+KEY_ESCAPE = 0xFF1B
+KEY_DOWN = 0xFF54
+KEY_RETURN = 0xFF0D
+problems = []
+shown = []  # objects that said they are now showing (pop-up menus are found only this way)
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        problems.append(what)
+    return ok
+
+
+def pump():
+    """Lets the events that arrived reach their listeners."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def on_event(event):
+    if event.detail1 == 1:
+        shown.append(event.source)
+
+
+def wait_for(find, timeout=30.0):
+    """Polls find() until it returns something, or None after timeout seconds."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        pump()
+        try:
+            found = find()
+        except Exception:  # the tree changes under us while it is read
+            found = None
+        if found:
+            return found
+        time.sleep(0.2)
+    return None
+
+
+def walk(node, depth=0):
+    """Every node below node, depth first; a table's cells are read through the table."""
+    if node is None or depth > 14:
+        return
+    yield node
+    if node.get_role() == Atspi.Role.TABLE:
+        return
+    for i in range(node.get_child_count()):
+        yield from walk(node.get_child_at_index(i), depth + 1)
+
+
+def application(pid):
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def first(app, role, name=None):
+    for node in walk(app):
+        if node.get_role() == role and (name is None or node.get_name() == name):
+            return node
+    return None
+
+
+def action(node, wanted):
+    for i in range(node.get_n_actions()):
+        if node.get_action_name(i) == wanted:
+            return node.do_action(i)
+    return False
+
+
+def key(keysym):
+    """Presses and releases a key, as the keyboard would (the registry synthesizes it)."""
+    Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
+
+
+def read_table(app, rows):
+    table = wait_for(lambda: (lambda t: t if t and t.get_n_rows() >= rows else None)(
+        first(app, Atspi.Role.TABLE)))
+    if not check(table is not None, f"a table with {rows} rows"):
+        return None
+    columns = table.get_n_columns()
+    headers = [table.get_column_header(c).get_name() for c in range(columns)]
+    print("  headers:", headers)
+    check(headers == HEADERS, "column headers in display order")
+    descriptions = [table.get_column_description(c) for c in range(columns)]
+    check(descriptions == HEADERS, "column descriptions")
+    check(table.get_n_rows() == rows, f"exactly {rows} rows")
+    texts = []
+    for r in range(table.get_n_rows()):
+        cells = [table.get_accessible_at(r, c) for c in range(columns)]
+        texts.append([cell.get_name() for cell in cells])
+        print("  row", r, texts[-1])
+        check(all(cell.get_role() == Atspi.Role.TABLE_CELL for cell in cells),
+              f"row {r}: table cells")
+    check(all(row[0] and row[1].count(".") == 3 and row[4].count("-") == 5 for row in texts),
+          "every row has a name, a dotted IP address and a MAC address")
+    return table
+
+
+def read_toolbar(app):
+    names = [n.get_name() for n in walk(app)
+             if n.get_role() in (Atspi.Role.PUSH_BUTTON, Atspi.Role.TOGGLE_BUTTON)]
+    print("  buttons:", names)
+    for name in BUTTONS:
+        check(name in names, f"toolbar button named {name!r}")
+
+
+def read_status(app, rows):
+    labels = [n.get_name() for n in walk(app) if n.get_role() == Atspi.Role.LABEL]
+    print("  labels:", labels)
+    check(f"Online : {rows}" in labels, "the online pane reads the count")
+
+
+def popup_menu():
+    for node in reversed(shown):
+        try:
+            if node.get_role() == Atspi.Role.POPUP_MENU and node.get_child_count() > 0:
+                return node
+        except Exception:  # gone again
+            continue
+    return None
+
+
+def context_menu_from_keyboard(app, table):
+    """The Menu key on the list: the context menu, then its first item from the keyboard."""
+    table.add_row_selection(0)
+    check(table.is_row_selected(0), "a row selected through the table")
+    # The keyboard goes where the pointer is (no window manager): over the list, which
+    # takes the focus.
+    box = table.get_extents(Atspi.CoordType.SCREEN)
+    Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height - 8, "abs")
+    check(table.grab_focus(), "the list takes the focus")
+    wait_for(lambda: table.get_state_set().contains(Atspi.StateType.FOCUSED), 5)
+    del shown[:]
+    key(KEY_MENU)
+    menu = wait_for(popup_menu, 10)
+    if not check(menu is not None, "the Menu key opens the context menu"):
+        return False
+    items = [menu.get_child_at_index(i) for i in range(menu.get_child_count())]
+    states = {i.get_name(): i.get_state_set().contains(Atspi.StateType.ENABLED)
+              for i in items if i is not None and i.get_name()}
+    print("  menu:", states)
+    check(list(states)[:5] == ["Modify IP", "Modify MAC", "Web Browser", "Soft Reset",
+                               "Update Firmware "], "the device commands first")
+    check(all(states[name] for name in list(states)[:5]),
+          "device commands enabled for the selected row")
+    key(KEY_DOWN)
+    key(KEY_RETURN)
+    return True
+
+
+def ip_dialog(app):
+    """The IP settings dialog that Modify IP opened: three named fields, then Cancel."""
+    dialog = wait_for(lambda: first(app, Atspi.Role.DIALOG), 10)
+    if not check(dialog is not None, "Modify IP from the menu opens the IP settings dialog"):
+        return
+    fields = wait_for(lambda: [n for n in walk(dialog) if n.get_role() in
+                               (Atspi.Role.TEXT, Atspi.Role.ENTRY)] or None, 10) or []
+    read = {f.get_name(): f.get_text(0, f.get_character_count()) for f in fields}
+    print("  fields:", read)
+    for name in ("Input IP Address", "Input Subnet Mask", "Input Gateway IP"):
+        value = read.get(name, "")
+        check(value.count(".") == 3, f"field {name!r} holds a dotted address")
+    check(len(fields) == 3, "three fields, not their parts")
+    cancel = first(dialog, Atspi.Role.PUSH_BUTTON, "Cancel")
+    check(cancel is not None and action(cancel, "Press"), "Cancel pressed")
+    check(wait_for(lambda: True if first(app, Atspi.Role.DIALOG) is None else None, 10),
+          "the dialog closes")
+
+
+def main():
+    pid, rows = int(sys.argv[1]), int(sys.argv[2])
+    listener = Atspi.EventListener.new(on_event)
+    listener.register("object:state-changed:showing")
+    app = wait_for(lambda: application(pid), 60)
+    if not check(app is not None, f"application of process {pid} on the accessibility bus"):
+        return 1
+    print("  application:", app.get_name())
+    table = read_table(app, rows)
+    read_toolbar(app)
+    read_status(app, rows)
+    if table is not None and context_menu_from_keyboard(app, table):
+        ip_dialog(app)
+    print(f"{len(problems)} problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

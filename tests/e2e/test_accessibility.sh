@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The running program read from outside through the accessibility bus, as a screen reader
+# reads it: lanorix --demo on a virtual X display (Xvfb) with a private session bus and the
+# accessibility bus; accessibility/atspi_reader.py finds the device table with its headers,
+# rows and cells, the named toolbar buttons, the online pane, the context menu from the Menu
+# key and the IP settings dialog's fields. Everything stays on loopback with non-default ports.
+# Skipped (77) only when the machine lacks what this needs: Xvfb, a D-Bus daemon, the
+# accessibility bus launcher, or Python's AT-SPI bindings (scripts/setup.sh installs them).
+# usage: test_accessibility.sh <lanorix binary> <devsim binary>
+set -u
+lanorix=$1
+here=$(cd "$(dirname "$0")" && pwd)
+python=/usr/bin/python3
+launcher=""
+for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+  [[ -x $candidate ]] && launcher=$candidate && break
+done
+missing=""
+command -v Xvfb >/dev/null || missing+=" Xvfb"
+command -v dbus-run-session >/dev/null || missing+=" dbus-run-session"
+[[ -n $launcher ]] || missing+=" at-spi-bus-launcher"
+"$python" -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' \
+  2>/dev/null || missing+=" python3-gi/gir1.2-atspi-2.0"
+if [[ -n $missing ]]; then
+  echo "skipped: needs$missing"
+  exit 77
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]:-}"; do [[ -n $pid ]] && kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]:-}"; do [[ -n $pid ]] && wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*.log; do [[ -f "$f" ]] && { echo "--- $f"; tail -n 40 "$f"; }; done
+  exit 1
+}
+# Polls a condition (a command) every 0.1 s for up to $1 seconds.
+await() {
+  local seconds=$1 i
+  shift
+  for ((i = 0; i < seconds * 10; i++)); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+# A display of our own: the first free number from a random start.
+display=""
+for ((n = 90 + RANDOM % 100, tries = 0; tries < 50; n++, tries++)); do
+  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+  display=$n
+  break
+done
+[[ -n $display ]] || fail "no free X display number"
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+await 20 test -S "/tmp/.X11-unix/X$display" || fail "Xvfb did not start"
+
+local_port=$((20000 + RANDOM % 20000))
+device_port=$((local_port + 1))
+# The session: its own bus, the accessibility bus on it, the program, then the reader.
+cat >"$work/session.sh" <<EOF
+set -u
+export DISPLAY=:$display  # the registry synthesizes keys on it
+"$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
+launcher_pid=\$!
+ready() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+  org.a11y.Bus.GetAddress >/dev/null 2>&1; }
+for ((i = 0; i < 200; i++)); do ready && break; sleep 0.1; done
+ready || { echo "the accessibility bus did not start"; kill \$launcher_pid; exit 1; }
+QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
+  "$lanorix" --demo --local-port $local_port --device-port $device_port \
+  >"$work/lanorix.log" 2>&1 &
+program=\$!
+timeout 180 "$python" "$here/accessibility/atspi_reader.py" \$program 6
+status=\$?
+if [[ -n "\${LANORIX_A11Y_SCREENSHOT:-}" ]]; then
+  import -window root "\$LANORIX_A11Y_SCREENSHOT" 2>/dev/null
+fi
+kill \$program 2>/dev/null
+wait \$program 2>/dev/null
+kill \$launcher_pid 2>/dev/null
+wait \$launcher_pid 2>/dev/null
+exit \$status
+EOF
+env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS timeout 300 \
+  dbus-run-session -- bash "$work/session.sh" >"$work/reader.log" 2>&1
+status=$?
+cat "$work/reader.log"
+[[ $status -eq 0 ]] || fail "the accessibility tree is not what a screen reader needs"
+echo "PASS"
