@@ -45,11 +45,7 @@ CListViewEx::CListViewEx() {
   m_pListWnd = this;
 }
 
-CListViewEx::~CListViewEx() {
-  // The window must go while this object can still answer WM_DESTROY, or the item records
-  // would outlive their items.
-  if (m_hWnd != nullptr) CListView::DestroyWindow();
-}
+CListViewEx::~CListViewEx() = default;
 
 void CListViewEx::OnDestroy() {
   SendMessage(LVM_DELETEALLITEMS);

@@ -77,10 +77,7 @@ CTarvexView::CTarvexView() {
   }
 }
 
-CTarvexView::~CTarvexView() {
-  // The window goes while the view can still answer WM_DESTROY: rows before their records.
-  if (m_hWnd != nullptr) CListView::DestroyWindow();
-}
+CTarvexView::~CTarvexView() = default;
 
 BOOL CTarvexView::PreCreateWindow(CREATESTRUCT& cs) {
   m_nViewMode = VIEW_REPORT;

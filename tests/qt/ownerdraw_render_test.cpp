@@ -134,6 +134,8 @@ TEST(OwnerDrawRender, RowsPaintedByTheExtensionLookLikeTheControls) {
       for (int x = 0; x < image.width(); x += 7)
         ASSERT_NE(QColor(image.pixel(x, y)), QColor(Qt::magenta))
             << "unpainted at " << x << "," << y;
+    // As an owner lets a window object go: the window first, heard by the whole list.
+    list.DestroyWindow();
   }
   AfxServices().desktop = previousDesktop;
   ResetWindowSystem();

@@ -69,6 +69,7 @@ class SleepWatch final : public TimerService {
       : m_clock(clock), m_rows(std::move(rows)) {}
   void SetTimer(HWND hwnd, UINT_PTR id, UINT ms) override { m_clock.SetTimer(hwnd, id, ms); }
   void KillTimer(HWND hwnd, UINT_PTR id) override { m_clock.KillTimer(hwnd, id); }
+  void KillTimers(HWND hwnd) override { m_clock.KillTimers(hwnd); }
   void Sleep(UINT ms) override {
     rowsWhenSleeping.push_back(m_rows());
     m_clock.Sleep(ms);

@@ -2,6 +2,8 @@
 // header notifications, the column menu, focus and the kept extended style.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "listctrl_fixture.h"
 
 namespace {
@@ -75,9 +77,10 @@ TEST(ListViewLifetime, DestroyingTheParentReleasesTheViewsItems) {
   EXPECT_EQ(f.List().m_hWnd, nullptr);
 }
 
-TEST(ListViewLifetime, DeletingTheViewObjectWithItsWindowReleasesItems) {
+TEST(ListViewLifetime, DeletingTheViewObjectWindowFirstReleasesItems) {
   ListFixture f;
-  auto* view = new CListViewEx;
+  // As owners let window objects go: the window while the whole object hears WM_DESTROY.
+  std::unique_ptr<CListViewEx, CWnd::DestroyThenDelete> view(new CListViewEx);
   view->Create("SysListView32", "", WS_CHILD | LVS_REPORT, RECT{0, 0, 100, 100}, &f.parent, 9);
   LVCOLUMNA column;
   ::SendMessage(view->m_hWnd, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
@@ -85,7 +88,7 @@ TEST(ListViewLifetime, DeletingTheViewObjectWithItsWindowReleasesItems) {
   it.mask = LVIF_PARAM;
   it.lParam = 3;
   ::SendMessage(view->m_hWnd, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
-  delete view;  // leak checkers see a record that outlived its item
+  view.reset();  // leak checkers see a record that outlived its item
   EXPECT_EQ(f.parent.Count(LVN_DELETEITEM), 1);
 }
 

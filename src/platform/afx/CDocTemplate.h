@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CCmdTarget.h"
+#include "CWnd.h"
 
 class CDocument;
 class CFrameWnd;
@@ -19,7 +20,8 @@ class CDocTemplate : public CCmdTarget {
 
  protected:
   std::unique_ptr<CDocument> m_pOnlyDoc;
-  std::unique_ptr<CFrameWnd> m_pFrame;
+  // Goes window first: its children, then the frame, each heard by its whole object.
+  std::unique_ptr<CFrameWnd, CWnd::DestroyThenDelete> m_pFrame;
 };
 
 class CSingleDocTemplate : public CDocTemplate {

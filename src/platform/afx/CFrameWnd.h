@@ -80,5 +80,6 @@ class CFrameWnd : public CWnd {
   UINT m_nIDTracking = AFX_IDS_IDLEMESSAGE;  // the command whose prompt should show
   UINT m_nIDLastMessage = 0;                 // the string the message pane shows
   CView* m_pViewActive = nullptr;
-  std::unique_ptr<CView> m_ownedView;
+  // Goes window first, so that the whole view hears WM_DESTROY.
+  std::unique_ptr<CView, CWnd::DestroyThenDelete> m_ownedView;
 };

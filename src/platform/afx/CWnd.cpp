@@ -16,6 +16,12 @@ CWnd::~CWnd() {
   }
 }
 
+void CWnd::DestroyThenDelete::operator()(CWnd* wnd) const {
+  if (wnd == nullptr) return;
+  wnd->DestroyWindow();
+  delete wnd;
+}
+
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) {
   return TRUE;
 }

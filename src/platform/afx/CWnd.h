@@ -31,6 +31,12 @@ class CWnd : public CCmdTarget {
   static CWnd* FromHandle(HWND hwnd);
   // Called when the window system has destroyed the window.
   virtual void PostNcDestroy() {}
+  // How an owner lets a window object go: the window first, while the whole object still
+  // answers WM_DESTROY with its own message table, then the object. (A window that is still
+  // there when ~CWnd runs is destroyed too, but only CWnd's table hears of it.)
+  struct DestroyThenDelete {
+    void operator()(CWnd* wnd) const;
+  };
 
   // Messages.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

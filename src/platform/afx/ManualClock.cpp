@@ -16,6 +16,12 @@ void ManualClock::KillTimer(HWND hwnd, UINT_PTR id) {
                  m_timers.end());
 }
 
+void ManualClock::KillTimers(HWND hwnd) {
+  m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
+                                [&](const Timer& t) { return t.hwnd == hwnd; }),
+                 m_timers.end());
+}
+
 void ManualClock::Sleep(UINT ms) {
   m_now += ms;
   m_slept += ms;

@@ -1,15 +1,38 @@
 #include "WindowSystem.h"
 
 #include <map>
+#include <new>
 #include <unordered_set>
 
 #include "CWnd.h"
+#include "Services.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LANORIX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LANORIX_ASAN 1
+#endif
+#endif
+#if defined(LANORIX_ASAN)
+#include <sanitizer/asan_interface.h>
+#define LANORIX_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define LANORIX_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define LANORIX_POISON(p, n) ((void)(p), (void)(n))
+#define LANORIX_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace {
 
 struct Registry {
   std::map<std::string, ControlFactory> classes;
   std::unordered_set<HWND> windows;
+  // The storage of destroyed windows' records. A handle is its record's address, so the
+  // storage stays taken: no later window can get the handle of one that is gone, and a
+  // timer, notification or caller holding the old handle finds no window. The record itself
+  // is destroyed (texts, control, children gone); what stays is its fixed size.
+  std::vector<void*> retired;
   HWND focus = nullptr;
 };
 
@@ -27,7 +50,7 @@ void RegisterWindowClass(const std::string& name, ControlFactory factory) {
 HWND CreateWindowExA(DWORD exStyle, const std::string& className, const std::string& name,
                      DWORD style, int x, int y, int cx, int cy, HWND parent, UINT id, CWnd* wnd,
                      void* createParams) {
-  auto* hwnd = new NativeWindow;
+  auto* hwnd = new (::operator new(sizeof(NativeWindow))) NativeWindow;
   hwnd->className = className;
   hwnd->text = name;
   hwnd->style = style;
@@ -69,10 +92,15 @@ BOOL DestroyWindow(HWND hwnd) {
   // Children go first, as on the platform.
   for (HWND child : GetChildren(hwnd)) DestroyWindow(child);
   SendMessage(hwnd, WM_DESTROY, 0, 0);
+  // Its timers go with it, whatever WM_DESTROY left running.
+  if (TimerService* timers = AfxServices().timers) timers->KillTimers(hwnd);
   if (registry().focus == hwnd) registry().focus = nullptr;
   registry().windows.erase(hwnd);
   if (hwnd->wnd != nullptr) hwnd->wnd->Detach();
-  delete hwnd;
+  hwnd->~NativeWindow();
+  // A sanitizer build still reports any use of the handle after this.
+  LANORIX_POISON(hwnd, sizeof(NativeWindow));
+  registry().retired.push_back(hwnd);
   return TRUE;
 }
 
@@ -237,4 +265,9 @@ void ResetWindowSystem() {
     if (h->parent == nullptr || !IsWindow(h->parent)) tops.push_back(h);
   for (HWND h : tops) DestroyWindow(h);
   registry().focus = nullptr;
+  for (void* storage : registry().retired) {
+    LANORIX_UNPOISON(storage, sizeof(NativeWindow));
+    ::operator delete(storage);
+  }
+  registry().retired.clear();
 }

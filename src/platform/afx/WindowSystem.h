@@ -80,6 +80,8 @@ using LPCREATESTRUCT = CREATESTRUCT*;
 HWND CreateWindowExA(DWORD exStyle, const std::string& className, const std::string& name,
                      DWORD style, int x, int y, int cx, int cy, HWND parent, UINT id,
                      CWnd* wnd = nullptr, void* createParams = nullptr);
+// Destroys the children first, sends WM_DESTROY, stops the window's timers. The handle never
+// names a window again (until ResetWindowSystem).
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 
@@ -109,5 +111,5 @@ BOOL ClientToScreen(HWND hwnd, POINT* point);
 HWND GetFocus();
 HWND SetFocus(HWND hwnd);
 
-// Forget every window (between tests).
+// Forget every window, and the handles of destroyed ones (between tests).
 void ResetWindowSystem();

@@ -30,6 +30,15 @@ void QtTimerService::KillTimer(HWND hwnd, UINT_PTR id) {
   m_byWindow.erase(it);
 }
 
+void QtTimerService::KillTimers(HWND hwnd) {
+  auto it = m_byWindow.lower_bound(Key{hwnd, 0});
+  while (it != m_byWindow.end() && it->first.first == hwnd) {
+    killTimer(it->second);
+    m_byQtId.erase(it->second);
+    it = m_byWindow.erase(it);
+  }
+}
+
 void QtTimerService::Sleep(UINT ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

@@ -18,6 +18,7 @@ class QtTimerService final : public QObject, public TimerService {
   // A running id is restarted with the new period.
   void SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) override;
   void KillTimer(HWND hwnd, UINT_PTR id) override;
+  void KillTimers(HWND hwnd) override;
   // Blocks the thread; no events are handled meanwhile.
   void Sleep(UINT ms) override;
   std::uint64_t NowMs() const override;

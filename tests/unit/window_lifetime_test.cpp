@@ -1,0 +1,151 @@
+// The end of a window: its timers stop, its handle never names a later window, and its object
+// answers WM_DESTROY with its own message table when its owner lets it go.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/afx/CDocTemplate.h"
+#include "platform/afx/CDocument.h"
+#include "platform/afx/CFrameWnd.h"
+#include "platform/afx/CView.h"
+#include "platform/afx/ManualClock.h"
+#include "platform/afx/Services.h"
+
+namespace {
+
+class TickCounter : public CWnd {
+  DECLARE_MESSAGE_MAP()
+ public:
+  int ticks = 0;
+  void OnTimer(UINT_PTR) { ++ticks; }
+};
+BEGIN_MESSAGE_MAP(TickCounter, CWnd)
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+class WindowLifetime : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_saved = AfxServices();
+    AfxServices().timers = &clock;
+  }
+  void TearDown() override {
+    ResetWindowSystem();
+    AfxServices() = m_saved;
+  }
+  ManualClock clock;
+
+ private:
+  PlatformServices m_saved;
+};
+
+TEST_F(WindowLifetime, ADestroyedWindowsTimersStopAndNoLaterWindowGetsItsTicks) {
+  auto parent = std::make_unique<TickCounter>();
+  TickCounter child;
+  ASSERT_TRUE(parent->Create("Generic", "", 0, RECT{}, nullptr, 1));
+  ASSERT_TRUE(child.Create("Generic", "", WS_CHILD, RECT{}, parent.get(), 2));
+  parent->SetTimer(1, 100);
+  parent->SetTimer(2, 5000);
+  child.SetTimer(1, 100);
+  const HWND gone = parent->m_hWnd;
+  parent->DestroyWindow();  // the child goes with it
+  EXPECT_EQ(clock.RunningCount(), 0);
+  EXPECT_FALSE(clock.IsRunning(gone, 1));
+  parent.reset();
+
+  // Windows made afterwards, some of them where the old record was, hear nothing of it.
+  std::vector<std::unique_ptr<TickCounter>> later;
+  for (int i = 0; i < 20; ++i) {
+    later.push_back(std::make_unique<TickCounter>());
+    ASSERT_TRUE(later.back()->Create("Generic", "", 0, RECT{}, nullptr, 3));
+  }
+  clock.Advance(10000);
+  for (const auto& w : later) EXPECT_EQ(w->ticks, 0);
+}
+
+TEST_F(WindowLifetime, AGoneWindowsHandleNamesNoLaterWindow) {
+  HWND gone = nullptr;
+  {
+    TickCounter w;
+    ASSERT_TRUE(w.Create("Generic", "", 0, RECT{}, nullptr, 7));
+    gone = w.m_hWnd;
+  }
+  EXPECT_FALSE(IsWindow(gone));
+  std::vector<std::unique_ptr<TickCounter>> later;
+  for (int i = 0; i < 50; ++i) {
+    later.push_back(std::make_unique<TickCounter>());
+    ASSERT_TRUE(later.back()->Create(i % 2 ? "Generic" : "Other", "", 0, RECT{}, nullptr, 7));
+    ASSERT_NE(later.back()->m_hWnd, gone) << "window " << i << " took a gone window's handle";
+  }
+  EXPECT_FALSE(IsWindow(gone));
+  EXPECT_EQ(CWnd::FromHandle(gone), nullptr);
+  EXPECT_EQ(::SendMessage(gone, WM_TIMER, 1, 0), 0);
+  EXPECT_FALSE(::DestroyWindow(gone));
+  for (const auto& w : later) EXPECT_EQ(w->ticks, 0);
+}
+
+// What reached WM_DESTROY, in order.
+std::vector<std::string>* g_destroyed = nullptr;
+
+class LoggingFrame : public CFrameWnd {
+  DECLARE_MESSAGE_MAP()
+ public:
+  void OnDestroy() { g_destroyed->push_back("frame"); }
+};
+BEGIN_MESSAGE_MAP(LoggingFrame, CFrameWnd)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+class LoggingViewBase : public CView {
+  DECLARE_MESSAGE_MAP()
+ public:
+  void OnDestroy() {
+    g_destroyed->push_back("view base");
+    CView::OnDestroy();
+  }
+};
+BEGIN_MESSAGE_MAP(LoggingViewBase, CView)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+class LoggingView : public LoggingViewBase {
+  DECLARE_MESSAGE_MAP()
+ public:
+  void OnDestroy() {
+    // The whole object is still there: its document too.
+    g_destroyed->push_back(GetDocument() != nullptr ? "view with document" : "view alone");
+    LoggingViewBase::OnDestroy();
+  }
+};
+BEGIN_MESSAGE_MAP(LoggingView, LoggingViewBase)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+TEST_F(WindowLifetime, TheFrameworkDestroysWindowsBeforeTheirObjectsGo) {
+  std::vector<std::string> destroyed;
+  g_destroyed = &destroyed;
+  {
+    CSingleDocTemplate tmpl(
+        0, [] { return new CDocument; }, [] { return new LoggingFrame; },
+        [] { return new LoggingView; });
+    ASSERT_NE(tmpl.OpenDocumentFile(nullptr, FALSE), nullptr);
+    ASSERT_NE(tmpl.GetFrame()->GetActiveView(), nullptr);
+    tmpl.GetFrame()->GetActiveView()->SetTimer(1, 100);
+  }
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"view with document", "view base", "frame"}));
+  EXPECT_EQ(clock.RunningCount(), 0);
+
+  // A frame dropped without a template: its view still hears WM_DESTROY as itself.
+  destroyed.clear();
+  {
+    std::unique_ptr<CFrameWnd, CWnd::DestroyThenDelete> frame(new LoggingFrame);
+    frame->m_viewFactory = [] { return new LoggingView; };
+    ASSERT_TRUE(frame->LoadFrame(0, WS_OVERLAPPEDWINDOW, nullptr, nullptr));
+  }
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"view alone", "view base", "frame"}));
+  g_destroyed = nullptr;
+}
+
+}  // namespace
