@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSocketNotifier>
@@ -43,6 +44,8 @@ namespace {
 constexpr const char* kDemoBroadcast = "127.255.255.255";
 constexpr std::uint16_t kDemoDevicePort = 3636;
 constexpr int kScanPollMs = 250;
+// How long the demo waits for its simulator to listen.
+constexpr int kDemoReadyMs = 10000;
 
 const char kUsage[] =
     "usage: lanorix [options]\n"
@@ -148,17 +151,29 @@ class DemoDevices final {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The simulator must not outlive us, however we end.
     m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // Loopback only: its devices take address, MAC and reset commands without a password.
     m_process.start(
-        program, {"--bind", "0.0.0.0", "--port", QString::number(port), "--showcase", "--quiet"});
-    if (!m_process.waitForStarted(3000)) {
+        program, {"--bind", "127.0.0.1", "--port", QString::number(port), "--showcase", "--quiet"});
+    if (!m_process.waitForStarted(kDemoReadyMs)) {
       std::fprintf(stderr, "lanorix: the simulator did not start\n");
       return false;
     }
-    // Give it a moment to bind its port before the first request goes out.
-    m_process.waitForFinished(300);
-    if (m_process.state() != QProcess::Running) {
-      std::fprintf(stderr, "lanorix: the simulator stopped (is port %u taken?)\n", port);
-      return false;
+    // The one discovery request must not go out before the simulator listens: it says so in
+    // one line on its standard output.
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_process.canReadLine()) {
+      if (m_process.state() != QProcess::Running) {
+        std::fprintf(stderr, "lanorix: the simulator stopped (is port %u taken?)\n", port);
+        return false;
+      }
+      const qint64 left = kDemoReadyMs - waited.elapsed();
+      if (left <= 0) {
+        std::fprintf(stderr, "lanorix: the simulator did not report ready within %d s\n",
+                     kDemoReadyMs / 1000);
+        return false;
+      }
+      m_process.waitForReadyRead(static_cast<int>(left));
     }
     return true;
   }
@@ -178,8 +193,8 @@ class DemoDevices final {
 // SIGTERM and SIGINT end the event loop, so that the program ends as after File > Exit.
 int g_signalPipe[2] = {-1, -1};
 
-void OnSignal(int) {
-  const char byte = 1;
+void OnSignal(int signal) {
+  const char byte = static_cast<char>(signal);
   [[maybe_unused]] ssize_t n = write(g_signalPipe[1], &byte, 1);
 }
 
@@ -189,8 +204,9 @@ void QuitOnSignals() {
       new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, [] {
     char byte = 0;
-    [[maybe_unused]] ssize_t n = read(g_signalPipe[0], &byte, 1);
-    QCoreApplication::exit(128 + SIGTERM);
+    if (read(g_signalPipe[0], &byte, 1) != 1) return;
+    // The status a shell gives a program that a signal ended: 143 for SIGTERM, 130 for Ctrl+C.
+    QCoreApplication::exit(128 + static_cast<unsigned char>(byte));
   });
   struct sigaction action {};
   action.sa_handler = OnSignal;

@@ -23,6 +23,11 @@
 // bytes first so the result fits 16 bytes); the mode lasts until devsim exits.
 // Every datagram received is logged to --log FILE as one line:
 //   <monotonic time in microseconds> <source ip>:<port> <length> <hex bytes>
+// Bound to a loopback address, devsim also listens on the loopback broadcast address
+// 127.255.255.255 (a socket bound to 127.0.0.1 does not hear it) and answers from the
+// loopback address: it hears this host's loopback requests and nothing from any network.
+// Once it listens, devsim prints its ready line on standard output, with --quiet too:
+//   devsim: <N> devices on <addr>:<port>[ and 127.255.255.255:<port>]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -57,8 +62,9 @@ const char kHelp[] =
     "  --showcase           six built-in devices of every kind the list shows (known models\n"
     "                       named and unnamed, an unknown model), all without a password\n"
     "  --password TEXT      password of the generated devices (default empty)\n"
-    "  --bind ADDR          local address to listen on (default 0.0.0.0; a socket bound to\n"
-    "                       127.0.0.1 does not hear broadcasts to 127.255.255.255)\n"
+    "  --bind ADDR          local address to listen on (default 0.0.0.0). A loopback\n"
+    "                       address (127.0.0.1) also listens on 127.255.255.255 and answers\n"
+    "                       from the loopback address: this host's loopback requests only\n"
     "  --port N             UDP port to listen on (default 36)\n"
     "  --reset-silence MS   silence after a soft reset (default 3000)\n"
     "  --log FILE           log every datagram received: time_us ip:port length hex\n"
@@ -67,6 +73,10 @@ const char kHelp[] =
     "  --duration S         exit after S seconds (default: until SIGTERM or SIGINT)\n"
     "  --quiet              no messages on stderr about commands\n"
     "  --help               this text\n"
+    "\n"
+    "Once it listens, devsim prints one line on standard output, also with --quiet, and\n"
+    "nothing else there: devsim: N devices on ADDR:PORT[ and 127.255.255.255:PORT]\n"
+    "Errors go to standard error with a non-zero exit status.\n"
     "\n"
     "Replies go only to the source address and port of each request, never to a broadcast\n"
     "address. Set IP/mask/gateway name the device by MAC, set MAC by IP; a change is applied\n"
@@ -242,6 +252,31 @@ class Log {
   std::FILE* m_file = nullptr;
 };
 
+constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFFu;  // 127.255.255.255
+
+bool IsLoopback(std::uint32_t addr) {
+  return (addr >> 24) == 127 && addr != kLoopbackBroadcast;
+}
+
+// A UDP socket bound to addr:port (host order); -1 with the error on standard error.
+int Listen(std::uint32_t addr, long port) {
+  int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local;
+  std::memset(&local, 0, sizeof local);
+  local.sin_family = AF_INET;
+  local.sin_port = htons(static_cast<std::uint16_t>(port));
+  local.sin_addr.s_addr = htonl(addr);
+  if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    const int error = errno;
+    char text[INET_ADDRSTRLEN] = "?";
+    inet_ntop(AF_INET, &local.sin_addr, text, sizeof text);
+    std::fprintf(stderr, "devsim: cannot listen on %s:%ld: %s\n", text, port, std::strerror(error));
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // Never answer anything that is not one host's own address and port.
 bool Answerable(const sockaddr_in& to) {
   const std::uint32_t a = ntohl(to.sin_addr.s_addr);
@@ -287,17 +322,18 @@ int main(int argc, char** argv) {
   std::vector<SimDevice> devices;
   if (!LoadDevices(o, devices)) return 2;
 
-  int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in local;
-  std::memset(&local, 0, sizeof local);
-  local.sin_family = AF_INET;
-  local.sin_port = htons(static_cast<std::uint16_t>(o.port));
-  inet_pton(AF_INET, o.bind.c_str(), &local.sin_addr);
-  if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-    std::fprintf(stderr, "devsim: cannot listen on %s:%ld: %s\n", o.bind.c_str(), o.port,
-                 std::strerror(errno));
-    return 1;
+  in_addr bindAddr{};
+  inet_pton(AF_INET, o.bind.c_str(), &bindAddr);
+  const std::uint32_t addr = ntohl(bindAddr.s_addr);
+  // fds[0] hears requests and sends every answer; fds[1], on loopback, hears the broadcasts.
+  std::vector<pollfd> fds;
+  fds.push_back(pollfd{Listen(addr, o.port), POLLIN, 0});
+  if (fds[0].fd < 0) return 1;
+  if (IsLoopback(addr)) {
+    fds.push_back(pollfd{Listen(kLoopbackBroadcast, o.port), POLLIN, 0});
+    if (fds[1].fd < 0) return 1;
   }
+  const int fd = fds[0].fd;
   Log log;
   if (!log.Open(o.log)) {
     std::fprintf(stderr, "devsim: cannot write %s\n", o.log.c_str());
@@ -310,7 +346,10 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
 
-  std::printf("devsim: %zu devices on %s:%ld\n", devices.size(), o.bind.c_str(), o.port);
+  // The ready line: the sockets listen.
+  std::printf("devsim: %zu devices on %s:%ld", devices.size(), o.bind.c_str(), o.port);
+  if (fds.size() > 1) std::printf(" and 127.255.255.255:%ld", o.port);
+  std::printf("\n");
   std::fflush(stdout);
 
   const std::uint64_t start = NowUs();
@@ -318,13 +357,20 @@ int main(int argc, char** argv) {
       o.duration > 0 ? start + static_cast<std::uint64_t>(o.duration * 1e6) : 0;
   bool flooded = false;
   std::vector<std::uint8_t> buf(65536);
+  std::size_t turn = 0;  // both sockets busy: they take turns
   while (!g_stop && (end == 0 || NowUs() < end)) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
+    if (poll(fds.data(), fds.size(), 100) <= 0) continue;
+    int ready = -1;
+    for (std::size_t k = 0; k < fds.size() && ready < 0; ++k) {
+      const pollfd& p = fds[(turn + k) % fds.size()];
+      if ((p.revents & POLLIN) != 0) ready = p.fd;
+    }
+    ++turn;
+    if (ready < 0) continue;
     sockaddr_in from;
     socklen_t fromLen = sizeof from;
     ssize_t n =
-        recvfrom(fd, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
+        recvfrom(ready, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
     if (n < 0) continue;
     const auto len = static_cast<std::size_t>(n);
     log.Datagram(from, buf.data(), len);
@@ -350,6 +396,6 @@ int main(int argc, char** argv) {
                      outcome == SimDevice::Outcome::Applied ? "applied" : "wrong password");
     }
   }
-  close(fd);
+  for (const pollfd& p : fds) close(p.fd);
   return 0;
 }
