@@ -1,6 +1,7 @@
 #include "QtListAccessibleEvents.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <iterator>
 
@@ -26,7 +27,7 @@ QtListAccessibleEvents::QtListAccessibleEvents(QtListHost* host) : QObject(host)
 
 void QtListAccessibleEvents::changed() {
   if (!g_listening()) return;
-  if (!m_timer.isActive()) m_timer.start(FRAME_MS);
+  if (!m_timer.isActive()) m_timer.start(m_interval);
 }
 
 QtListAccessibleEvents::Snapshot QtListAccessibleEvents::take() const {
@@ -53,8 +54,13 @@ void QtListAccessibleEvents::flush() {
     m_last = Snapshot();  // the next listener starts from scratch
     return;
   }
+  QElapsedTimer cost;
+  cost.start();
   const Snapshot now = take();
   if (!now.known) return;
+  // A long list costs a pass over its rows: it is compared less often, so that telling never
+  // takes more than a tenth of the time.
+  m_interval = std::max(FRAME_MS, static_cast<int>(cost.elapsed()) * 10);
   const bool reset = !m_last.known || now.shape != m_last.shape;
   if (reset) {
     QAccessibleTableModelChangeEvent event(m_host, QAccessibleTableModelChangeEvent::ModelReset);

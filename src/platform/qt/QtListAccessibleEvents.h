@@ -1,9 +1,11 @@
 // Tells assistive technology what changed in a hosted list, at most once a frame. The host
 // reports every repaint request, scroll change and input as "something may have changed";
 // that costs a flag while no assistive technology listens, and one timer start per frame while
-// one does. When the frame ends the list is compared with how it was last time: a new shape
-// (rows added or removed, columns changed, re-sorted) is one model reset, whatever the number
-// of rows behind it; then the focused row and the selection.
+// one does (a long list's frame is longer, so that comparing takes at most a tenth of the
+// time). When the frame ends the list is compared with how it was last time: a new shape (rows
+// added or removed, columns shown, hidden, moved or re-sorted) is one model reset, whatever
+// the number of rows behind it; then the focused row and the selection. A cell text that
+// changes in place, with nothing else, is not told (the program never does that).
 #pragma once
 
 #include <QObject>
@@ -52,5 +54,6 @@ class QtListAccessibleEvents final : public QObject {
 
   QtListHost* m_host;
   QTimer m_timer;
+  int m_interval = FRAME_MS;
   Snapshot m_last;
 };
