@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstring>
+#include <vector>
 
 #include "platform/afx/CWnd.h"
+#include "platform/afx/Services.h"
 #include "platform/qt/QtDatagramNetwork.h"
 #include "platform/qt/QtTimerService.h"
 
@@ -15,7 +17,11 @@ class TickCounter : public CWnd {
   DECLARE_MESSAGE_MAP()
  public:
   int ticks = 0;
-  void OnTimer(UINT_PTR) { ++ticks; }
+  std::vector<UINT_PTR> ids;
+  void OnTimer(UINT_PTR id) {
+    ++ticks;
+    ids.push_back(id);
+  }
 };
 BEGIN_MESSAGE_MAP(TickCounter, CWnd)
 ON_WM_TIMER()
@@ -29,12 +35,15 @@ void RunFor(int ms, Done done) {
   while (t.elapsed() < ms && !done()) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// Waiting for something that must happen: long enough for a busy or sanitizer build.
+constexpr int kPatienceMs = 20000;
+
 TEST(QtTimerServiceTest, TimerSendsWmTimerAndSettingAgainRestartsIt) {
   QtTimerService timers;
   TickCounter wnd;
   ASSERT_TRUE(wnd.Create("Generic", "", 0, RECT{}, nullptr, 1));
   timers.SetTimer(wnd.m_hWnd, 7, 30);
-  RunFor(2000, [&] { return wnd.ticks > 0; });
+  RunFor(kPatienceMs, [&] { return wnd.ticks > 0; });
   EXPECT_GT(wnd.ticks, 0);
 
   // Same id with a long period: no tick for a while.
@@ -60,17 +69,31 @@ TEST(QtTimerServiceTest, SleepHandlesNothing) {
   timers.KillTimer(wnd.m_hWnd, 1);
 }
 
-TEST(QtTimerServiceTest, TimerOfADestroyedWindowStops) {
+TEST(QtTimerServiceTest, ADestroyedWindowsTimersStopAtOnceAndReachNoLaterWindow) {
   QtTimerService timers;
-  HWND gone = nullptr;
+  // The window system stops a window's timers through the installed service.
+  struct Installed {
+    explicit Installed(TimerService* t) : previous(AfxServices().timers) {
+      AfxServices().timers = t;
+    }
+    ~Installed() { AfxServices().timers = previous; }
+    TimerService* previous;
+  } installed(&timers);
   {
     TickCounter wnd;
     ASSERT_TRUE(wnd.Create("Generic", "", 0, RECT{}, nullptr, 3));
-    gone = wnd.m_hWnd;
-    timers.SetTimer(gone, 1, 5);
+    timers.SetTimer(wnd.m_hWnd, 1, 5);
   }
-  RunFor(100, [&] { return timers.RunningCount() == 0; });
   EXPECT_EQ(timers.RunningCount(), 0);
+
+  // A later window's own, slower timer: by its first tick the old one would have fired often.
+  TickCounter later;
+  ASSERT_TRUE(later.Create("Generic", "", 0, RECT{}, nullptr, 3));
+  timers.SetTimer(later.m_hWnd, 2, 50);
+  RunFor(kPatienceMs, [&] { return later.ticks > 0; });
+  EXPECT_EQ(later.ids, std::vector<UINT_PTR>(static_cast<std::size_t>(later.ticks), 2));
+  EXPECT_GT(later.ticks, 0);
+  later.DestroyWindow();
 }
 
 TEST(QtDatagramNetworkTest, ReadinessArrivesThroughTheEventLoop) {
@@ -84,15 +107,26 @@ TEST(QtDatagramNetworkTest, ReadinessArrivesThroughTheEventLoop) {
   int length = -1;
   receiver->onReadable = [&] { length = receiver->Receive(got, sizeof got); };
   ASSERT_EQ(sender->SendTo("hello", 5, 0x7F000001u, port), 5);  // 127.0.0.1 only
-  RunFor(2000, [&] { return length >= 0; });
+  RunFor(kPatienceMs, [&] { return length >= 0; });
   EXPECT_EQ(length, 5);
   EXPECT_EQ(std::strncmp(got, "hello", 5), 0);
 
-  // A closed endpoint is not reported again.
+  // A closed endpoint is not reported again: by the time a later datagram to another
+  // endpoint has been handled, nothing has reached the closed one.
   receiver->Close();
   length = -1;
+  auto witness = network.CreateEndpoint();
+  std::uint16_t witnessPort = port + 1;
+  while (!witness->Bind(witnessPort) && witnessPort < 47400) ++witnessPort;
+  bool witnessHeard = false;
+  witness->onReadable = [&] {
+    char buf[8];
+    witnessHeard = witness->Receive(buf, sizeof buf) >= 0 || witnessHeard;
+  };
   sender->SendTo("again", 5, 0x7F000001u, port);
-  RunFor(100, [] { return false; });
+  ASSERT_EQ(sender->SendTo("later", 5, 0x7F000001u, witnessPort), 5);
+  RunFor(kPatienceMs, [&] { return witnessHeard; });
+  ASSERT_TRUE(witnessHeard);
   EXPECT_EQ(length, -1);
 }
 

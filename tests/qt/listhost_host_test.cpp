@@ -372,9 +372,20 @@ TEST_F(ListHostTest, HostGoneLeavesTheWindowsWithoutHost) {
 
 TEST_F(ListHostTest, ListDestroyedFirstLeavesAHostThatStillPaints) {
   ::DestroyWindow(m_list);
+  EXPECT_EQ(m_host->headerWindow(), nullptr);
+  // Nothing of the list or its header is painted: the whole area is plain background.
   QImage image(m_host->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::magenta);
   m_host->viewport()->render(&image);
+  const QColor background = m_host->palette().color(QPalette::Base);
+  for (int y = 0; y < image.height(); y += 5)
+    for (int x = 0; x < image.width(); x += 5)
+      ASSERT_EQ(QColor(image.pixel(x, y)), background) << "at " << x << "," << y;
+  // Input reaches no window: the parent hears nothing, the scroll bar stays.
+  const std::size_t heard = m_parent.codes.size();
+  const int scrolled = m_host->verticalScrollBar()->value();
   Click(QPoint(20, 40));
   Wheel(-120);
-  SUCCEED();
+  EXPECT_EQ(m_parent.codes.size(), heard);
+  EXPECT_EQ(m_host->verticalScrollBar()->value(), scrolled);
 }

@@ -196,9 +196,8 @@ TEST(ProgramOutput, IsReadWithoutAShellAndAProgramThatHangsIsKilledAtTheTimeout)
   EXPECT_EQ(ProgramLauncherPosix::RunForOutput("printf", {"%s|%s\\n", "a b", "$(x)"}, 3000),
             "a b|$(x)\n");
   EXPECT_EQ(ProgramLauncherPosix::RunForOutput("lanorix-no-such-program-here", {}, 3000), "");
-  const auto before = std::chrono::steady_clock::now();
-  EXPECT_EQ(ProgramLauncherPosix::RunForOutput("sleep", {"30"}, 200), "");
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+  // Waited out instead of killed, this would hold the test for an hour: the runner's timeout.
+  EXPECT_EQ(ProgramLauncherPosix::RunForOutput("sleep", {"3600"}, 200), "");
   errno = 0;
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "the killed program was not reaped";
 }

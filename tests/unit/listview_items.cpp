@@ -1,7 +1,6 @@
 // Items of the list-view control: insertion, texts (stored and asked of the parent), search,
 // deletion and sorting with the caller's comparison.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <random>
 
@@ -326,17 +325,18 @@ TEST_F(ListViewItems, OneNewLastItemIsPlacedByBinarySearchWithTheMergeSortsResul
   EXPECT_LE(g_comparisons, 1005 + 12);
 }
 
-TEST_F(ListViewItems, HundredThousandItemsInsertAndSortQuickly) {
+TEST_F(ListViewItems, HundredThousandItemsInsertAndSort) {
+  // How fast is the benchmarks' business (bench/); here: all of them, in order.
   AddColumn(0, "Name", 100);
   std::mt19937 random(11);
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 100000; ++i) AddItem(i, "device", static_cast<LPARAM>(random()));
+  std::vector<LPARAM> inserted;
+  for (int i = 0; i < 100000; ++i) {
+    inserted.push_back(static_cast<LPARAM>(random()));
+    AddItem(i, "device", inserted.back());
+  }
   ASSERT_TRUE(Send(LVM_SORTITEMS, 1, reinterpret_cast<LPARAM>(&CompareData)));
-  auto elapsed = std::chrono::steady_clock::now() - start;
-  std::vector<LPARAM> data = Data(*this);
-  EXPECT_TRUE(std::is_sorted(data.begin(), data.end()));
-  // Generous bound for sanitizer builds; a quadratic store takes minutes.
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count(), 10);
+  std::sort(inserted.begin(), inserted.end());
+  EXPECT_EQ(Data(*this), inserted);
 }
 
 }  // namespace
