@@ -26,12 +26,6 @@ void SavedColumn::SetTitle(const char* text) {
   desc.pszText = title.get();
 }
 
-void SavedItem::TakeText(SavedItem& from) {
-  text = std::move(from.text);
-  desc.pszText = from.desc.pszText;
-  from.desc.pszText = nullptr;
-}
-
 int CopyTextTruncated(const char* text, char* buf, int capacity) {
   if (buf == nullptr || capacity < 1) return 0;
   size_t n = text != nullptr ? std::strlen(text) : 0;
@@ -73,10 +67,8 @@ std::unique_ptr<SavedColumn> CListBase::CopyColumnDescription(const LVCOLUMNA& d
   return copy;
 }
 
-std::unique_ptr<SavedItem> CListBase::CopyItemDescription(const LVITEMA& desc) {
-  auto copy = std::make_unique<SavedItem>();
-  LVITEMA& d = copy->desc;
-  d = desc;
+LVITEMA CListBase::SavedDescriptionOf(const LVITEMA& desc) {
+  LVITEMA d = desc;
   d.iImage = (desc.mask & LVIF_IMAGE) != 0 ? desc.iImage : 0;
   d.iIndent = (desc.mask & LVIF_INDENT) != 0 ? desc.iIndent : 0;
   d.lParam = (desc.mask & LVIF_PARAM) != 0 ? desc.lParam : 0;
@@ -88,16 +80,19 @@ std::unique_ptr<SavedItem> CListBase::CopyItemDescription(const LVITEMA& desc) {
   }
   d.iSubItem = 0;
   d.cchTextMax = 0;
-  d.pszText = nullptr;
-  if ((desc.mask & LVIF_TEXT) != 0 && desc.pszText != nullptr) {
-    if (desc.pszText == LPSTR_TEXTCALLBACKA) {
-      d.pszText = LPSTR_TEXTCALLBACKA;
-    } else {
-      size_t n = std::strlen(desc.pszText);
-      copy->text = std::make_unique<char[]>(n + 1);
-      std::memcpy(copy->text.get(), desc.pszText, n + 1);
-      d.pszText = copy->text.get();
-    }
+  if ((desc.mask & LVIF_TEXT) == 0) d.pszText = nullptr;
+  return d;
+}
+
+std::unique_ptr<SavedItem> CListBase::CopyItemDescription(const LVITEMA& desc) {
+  auto copy = std::make_unique<SavedItem>();
+  copy->desc = SavedDescriptionOf(desc);
+  const char* text = copy->desc.pszText;
+  if (text != nullptr && text != LPSTR_TEXTCALLBACKA) {
+    size_t n = std::strlen(text);
+    copy->text = std::make_unique<char[]>(n + 1);
+    std::memcpy(copy->text.get(), text, n + 1);
+    copy->desc.pszText = copy->text.get();
   }
   return copy;
 }
@@ -220,13 +215,11 @@ void CListBase::RestoreColumnCells(int column) {
   if (column < 0) return;
   for (int i = ItemCount() - 1; i >= 0; --i) {
     ROW_RECORD* record = FetchRowRecord(i);
-    SavedItem* cell = record != nullptr ? record->Cell(column) : nullptr;
-    if (cell == nullptr) continue;
-    cell->desc.iItem = i;
-    cell->desc.iSubItem = column;
+    LVITEMA shown;
+    if (record == nullptr || !record->m_cells.Read(column, &shown)) continue;
+    shown.iItem = i;
     // Only what the cell shows: the stored item data and state date from the cell's first
     // setting and would undo later changes to the item.
-    LVITEMA shown = cell->desc;
     shown.mask &= LVIF_TEXT | LVIF_IMAGE | LVIF_INDENT;
     if (shown.mask != 0) SendToList(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&shown));
   }

@@ -8,6 +8,7 @@
 // Default() (the message being handled, passed on).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@ class CListBase {
 
   static std::unique_ptr<SavedColumn> CopyColumnDescription(const LVCOLUMNA& desc);
   static std::unique_ptr<SavedItem> CopyItemDescription(const LVITEMA& desc);
+  // What CopyItemDescription keeps of a description, by value; the text is still the caller's.
+  static LVITEMA SavedDescriptionOf(const LVITEMA& desc);
 
   // The four translations; a walk that meets a column number outside m_columns throws
   // CInvalidArgException.
@@ -119,6 +122,10 @@ class CListBase {
   // writes the column number back into the notification and updates the indicators.
   void HeaderClicked(NMLISTVIEW* notification);
 
+  // Items whose records are alive (the records of items the control dropped by itself
+  // included, until the list is next emptied).
+  std::size_t RowRecordCount() const { return m_rowRecords.LiveCount(); }
+
   // Number of columns, hidden ones included.
   int ColumnCount() const { return static_cast<int>(m_columns.size()); }
   // Throws CInvalidArgException out of range.
@@ -165,6 +172,10 @@ class CListBase {
   int ItemCount() const;
   // The item's record as the control holds it; null when the control cannot say.
   ROW_RECORD* FetchRowRecord(int item) const;
+  // Every deletion of an item goes this way: the control deletes it (by default processing
+  // of the message being handled, or directly), then its record is released. False, with the
+  // record kept, when there is no such item or the control keeps it.
+  bool DeleteItemAndRecord(int item, bool byDefault, LPARAM lParam = 0);
   COLORREF ListBkColor() const;
   // Sort column's control index, -1 when there is none or it is hidden.
   int SortColumnControlIndex() const;
@@ -182,4 +193,7 @@ class CListBase {
   bool ToggleCheckBoxAt(POINT point);
   // Custom-draw post-paint of column 0: refills the icon area and draws its images again.
   void RepaintIconArea(NMLVCUSTOMDRAW* cd);
+
+  // Every item's record.
+  RowRecordPool m_rowRecords;
 };

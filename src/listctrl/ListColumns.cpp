@@ -39,10 +39,8 @@ LRESULT CListBase::OnInsertColumn(WPARAM wParam, LPARAM lParam) {
     --m_nSortState;
 
   for (int i = ItemCount() - 1; i >= 0; --i) {
-    ROW_RECORD* record = FetchRowRecord(i);
-    // A shorter array already reads as empty slots from c on.
-    if (record != nullptr && record->m_cells.size() > static_cast<size_t>(c))
-      record->m_cells.insert(record->m_cells.begin() + c, nullptr);
+    // Fewer slots already read as empty slots from c on.
+    if (ROW_RECORD* record = FetchRowRecord(i)) record->m_cells.InsertSlot(c);
   }
   return r;
 }
@@ -69,9 +67,7 @@ LRESULT CListBase::OnDeleteColumn(WPARAM wParam, LPARAM) {
   }
 
   for (int i = ItemCount() - 1; i >= 0; --i) {
-    ROW_RECORD* record = FetchRowRecord(i);
-    if (record != nullptr && record->m_cells.size() > static_cast<size_t>(c))
-      record->m_cells.erase(record->m_cells.begin() + c);
+    if (ROW_RECORD* record = FetchRowRecord(i)) record->m_cells.EraseSlot(c);
   }
   return result;
 }

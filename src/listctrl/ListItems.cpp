@@ -18,10 +18,12 @@ void ApplyTextRule(LVITEMA& ask, DWORD style) {
     ask.pszText = LPSTR_TEXTCALLBACKA;
 }
 
-void StoreCell(ROW_RECORD& record, int column, std::unique_ptr<SavedItem> cell) {
-  if (record.m_cells.size() < static_cast<size_t>(column) + 1)
-    record.m_cells.resize(static_cast<size_t>(column) + 1);
-  record.m_cells[static_cast<size_t>(column)] = std::move(cell);
+// Members of a saved description that a change may touch; positions are not kept.
+bool SameSaved(const LVITEMA& a, const LVITEMA& b) {
+  return a.mask == b.mask && a.state == b.state && a.stateMask == b.stateMask &&
+         a.iImage == b.iImage && a.lParam == b.lParam && a.iIndent == b.iIndent &&
+         a.iGroupId == b.iGroupId && a.cColumns == b.cColumns && a.puColumns == b.puColumns &&
+         a.pszText == b.pszText;
 }
 
 }  // namespace
@@ -29,25 +31,24 @@ void StoreCell(ROW_RECORD& record, int column, std::unique_ptr<SavedItem> cell) 
 LRESULT CListBase::OnInsertItem(WPARAM, LPARAM lParam) {
   const auto* desc = reinterpret_cast<const LVITEMA*>(lParam);
   if (desc == nullptr || desc->iItem < 0) return -1;
-  auto copy = CopyItemDescription(*desc);
-  auto record = std::make_unique<ROW_RECORD>();
-  record->m_lCallerData = (desc->mask & LVIF_PARAM) != 0 ? desc->lParam : 0;
-  // One slot per column from the start: cells set one by one never regrow the array.
-  record->m_cells.reserve(static_cast<size_t>(ColumnCount() > 0 ? ColumnCount() : 1));
-  LVITEMA ask = copy->desc;
+  const LVITEMA saved = SavedDescriptionOf(*desc);
+  ROW_RECORD* record = m_rowRecords.Make((desc->mask & LVIF_PARAM) != 0 ? desc->lParam : 0);
+  // The record is complete before the control has the item: the parent hears of the new item
+  // (and may delete it again) before the control answers. Slots for every column at once, so
+  // cells set one by one never regrow the table.
+  record->m_cells.Write(0, saved, ColumnCount());
+  LVITEMA ask = saved;
   ask.mask |= LVIF_PARAM;
-  ask.lParam = reinterpret_cast<LPARAM>(record.get());
+  ask.lParam = reinterpret_cast<LPARAM>(record);
   ApplyTextRule(ask, ListStyle());
   // With column 0 hidden the control's first column is another column: its text is not this.
   if (ColumnCount() > 0 && !Column(0).m_bVisible) {
     ask.mask &= ~LVIF_TEXT;
     ask.pszText = nullptr;
   }
-  LRESULT r = Direct(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ask));
-  if (r == -1) return -1;
-  copy->desc.iItem = static_cast<int>(r);
-  record->m_cells.push_back(std::move(copy));
-  record.release();  // owned by the item from now on
+  const LRESULT r = Direct(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ask));
+  // From here on the record belongs to the item.
+  if (r == -1) m_rowRecords.Release(record);
   return r;
 }
 
@@ -56,11 +57,11 @@ LRESULT CListBase::OnSetItem(WPARAM, LPARAM lParam) {
   if (desc == nullptr) return 0;
   int c = desc->iSubItem;
   if (c < 0 || c >= ColumnCount() || desc->iItem < 0) return 0;
-  auto copy = CopyItemDescription(*desc);
+  const LVITEMA saved = SavedDescriptionOf(*desc);
   LRESULT result = 1;
   bool visible = Column(c).m_bVisible;
   if ((visible && (desc->mask & ~LVIF_PARAM) != 0) || (c == 0 && (desc->mask & LVIF_STATE) != 0)) {
-    LVITEMA ask = copy->desc;
+    LVITEMA ask = saved;
     ask.mask &= ~LVIF_PARAM;
     if (visible)
       ApplyTextRule(ask, ListStyle());
@@ -75,15 +76,18 @@ LRESULT CListBase::OnSetItem(WPARAM, LPARAM lParam) {
   ROW_RECORD* record = FetchRowRecord(desc->iItem);
   if (record == nullptr) return result;
   if ((desc->mask & LVIF_PARAM) != 0) record->m_lCallerData = desc->lParam;
-  if (SavedItem* d = record->Cell(c)) {
-    if ((desc->mask & LVIF_IMAGE) != 0) d->desc.iImage = desc->iImage;
-    if ((desc->mask & LVIF_INDENT) != 0) d->desc.iIndent = desc->iIndent;
-    if ((desc->mask & LVIF_TEXT) != 0 && copy->desc.pszText != nullptr) d->TakeText(*copy);
-    d->desc.mask |= desc->mask;
+  LVITEMA d;
+  if (record->m_cells.Read(c, &d)) {
+    const LVITEMA before = d;
+    if ((desc->mask & LVIF_IMAGE) != 0) d.iImage = desc->iImage;
+    if ((desc->mask & LVIF_INDENT) != 0) d.iIndent = desc->iIndent;
+    if ((desc->mask & LVIF_TEXT) != 0 && saved.pszText != nullptr) d.pszText = saved.pszText;
+    d.mask |= desc->mask;
+    // A cell set to what it holds (a shown column's cells restored) is left as it is.
+    if (!SameSaved(d, before)) record->m_cells.Write(c, d);
     return result;
   }
-  copy->desc.iSubItem = c;
-  StoreCell(*record, c, std::move(copy));
+  record->m_cells.Write(c, saved, ColumnCount());
   return result;
 }
 
@@ -95,10 +99,10 @@ LRESULT CListBase::OnSetItemText(WPARAM wParam, LPARAM lParam) {
   if (c < 0 || c >= ColumnCount() || i < 0) return 0;
   LVITEMA textOnly = *desc;
   textOnly.mask = LVIF_TEXT;
-  auto copy = CopyItemDescription(textOnly);
+  const LVITEMA saved = SavedDescriptionOf(textOnly);
   LRESULT result = 1;
   if (Column(c).m_bVisible) {
-    LVITEMA ask = copy->desc;
+    LVITEMA ask = saved;
     ApplyTextRule(ask, ListStyle());
     ask.iSubItem = ControlIndexFromColumn(c);
     result = Direct(LVM_SETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&ask));
@@ -106,14 +110,15 @@ LRESULT CListBase::OnSetItemText(WPARAM wParam, LPARAM lParam) {
   }
   ROW_RECORD* record = FetchRowRecord(i);
   if (record == nullptr) return result;
-  if (SavedItem* d = record->Cell(c)) {
-    if (copy->desc.pszText != nullptr) d->TakeText(*copy);
-    d->desc.mask |= LVIF_TEXT;
+  LVITEMA d;
+  if (record->m_cells.Read(c, &d)) {
+    const LVITEMA before = d;
+    if (saved.pszText != nullptr) d.pszText = saved.pszText;
+    d.mask |= LVIF_TEXT;
+    if (!SameSaved(d, before)) record->m_cells.Write(c, d);
     return result;
   }
-  copy->desc.iItem = i;
-  copy->desc.iSubItem = c;
-  StoreCell(*record, c, std::move(copy));
+  record->m_cells.Write(c, saved, ColumnCount());
   return result;
 }
 
@@ -144,15 +149,14 @@ LRESULT CListBase::OnGetItem(WPARAM wParam, LPARAM lParam) {
   if (mask == LVIF_STATE) return r;
   if ((mask & LVIF_PARAM) != 0) desc->lParam = record != nullptr ? record->m_lCallerData : 0;
   if (visible) return r;
-  const SavedItem* d = record != nullptr ? record->Cell(c) : nullptr;
-  if ((mask & LVIF_IMAGE) != 0)
-    desc->iImage = d != nullptr && (d->desc.mask & LVIF_IMAGE) != 0 ? d->desc.iImage : 0;
-  if ((mask & LVIF_INDENT) != 0)
-    desc->iIndent = d != nullptr && (d->desc.mask & LVIF_INDENT) != 0 ? d->desc.iIndent : 0;
+  // A slot never set reads as an empty description.
+  LVITEMA d;
+  if (record != nullptr) record->m_cells.Read(c, &d);
+  if ((mask & LVIF_IMAGE) != 0) desc->iImage = (d.mask & LVIF_IMAGE) != 0 ? d.iImage : 0;
+  if ((mask & LVIF_INDENT) != 0) desc->iIndent = (d.mask & LVIF_INDENT) != 0 ? d.iIndent : 0;
   if ((mask & LVIF_TEXT) != 0 && desc->pszText != nullptr && desc->pszText != LPSTR_TEXTCALLBACKA &&
       desc->cchTextMax > 0)
-    CopyTextTruncated(d != nullptr && d->HasRealText() ? d->desc.pszText : nullptr, desc->pszText,
-                      desc->cchTextMax);
+    CopyTextTruncated(HasRealText(d) ? d.pszText : nullptr, desc->pszText, desc->cchTextMax);
   return r;
 }
 
@@ -172,33 +176,39 @@ LRESULT CListBase::OnGetItemText(WPARAM wParam, LPARAM lParam) {
   if (record == nullptr) return 0;
   if (desc->pszText == nullptr || desc->pszText == LPSTR_TEXTCALLBACKA || desc->cchTextMax <= 0)
     return 0;
-  const SavedItem* d = record->Cell(c);
-  return CopyTextTruncated(d != nullptr && d->HasRealText() ? d->desc.pszText : nullptr,
-                           desc->pszText, desc->cchTextMax);
+  LVITEMA d;
+  record->m_cells.Read(c, &d);
+  return CopyTextTruncated(HasRealText(d) ? d.pszText : nullptr, desc->pszText, desc->cchTextMax);
 }
 
 LRESULT CListBase::OnDeleteItem(WPARAM wParam, LPARAM lParam) {
-  int i = static_cast<int>(wParam);
+  const int i = static_cast<int>(wParam);
   if (i < 0) return 0;
-  ROW_RECORD* record = FetchRowRecord(i);
-  if (record == nullptr) return 0;
-  if (Default(LVM_DELETEITEM, wParam, lParam) == 0) return 0;
-  delete record;
-  return 1;
+  return DeleteItemAndRecord(i, true, lParam) ? 1 : 0;
 }
 
 LRESULT CListBase::OnDeleteAllItems(WPARAM, LPARAM) {
   LRESULT result = 1;
   // One delete per item from the last, so the control never moves the items that remain.
-  for (int i = static_cast<int>(Direct(LVM_GETITEMCOUNT)) - 1; i >= 0; --i) {
-    ROW_RECORD* record = FetchRowRecord(i);
-    if (record == nullptr || Direct(LVM_DELETEITEM, static_cast<WPARAM>(i)) == 0) {
-      result = 0;
-      continue;
-    }
-    delete record;
-  }
+  for (int i = static_cast<int>(Direct(LVM_GETITEMCOUNT)) - 1; i >= 0; --i)
+    if (!DeleteItemAndRecord(i, false)) result = 0;
+  // No item is left to refer to a record: what is still alive belonged to items that the
+  // control dropped without being asked.
+  if (Direct(LVM_GETITEMCOUNT) == 0) m_rowRecords.ReleaseAll();
   return result;
+}
+
+bool CListBase::DeleteItemAndRecord(int item, bool byDefault, LPARAM lParam) {
+  ROW_RECORD* record = FetchRowRecord(item);
+  if (record == nullptr) return false;
+  const auto wParam = static_cast<WPARAM>(item);
+  const LRESULT deleted =
+      byDefault ? Default(LVM_DELETEITEM, wParam, lParam) : Direct(LVM_DELETEITEM, wParam);
+  // The control keeps an item whose deletion its parent changed the list around; the item
+  // keeps its record then.
+  if (deleted == 0) return false;
+  m_rowRecords.Release(record);
+  return true;
 }
 
 LRESULT CListBase::OnFindItem(WPARAM wParam, LPARAM lParam) {
@@ -242,9 +252,9 @@ BOOL CListBase::OnGetDispInfo(NMHDR* nmhdr, LRESULT* result) {
   auto* record = reinterpret_cast<ROW_RECORD*>(info->item.lParam);
   if ((ListStyle() & LVS_OWNERDATA) == 0 && (info->item.mask & LVIF_TEXT) != 0 &&
       record != nullptr) {
-    const SavedItem* d = record->Cell(c);
-    if (d != nullptr && d->HasRealText()) {
-      info->item.pszText = d->desc.pszText;
+    LVITEMA d;
+    if (record->m_cells.Read(c, &d) && HasRealText(d)) {
+      info->item.pszText = d.pszText;
       info->item.iSubItem = k;
       m_bInDispInfo = false;
       return TRUE;

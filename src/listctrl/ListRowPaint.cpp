@@ -86,8 +86,8 @@ void CListBase::PaintRow(const DRAWITEMSTRUCT* dis) {
   // The saved description of column 0 with the control's current state, so that icons and
   // check marks follow state changes made after insertion.
   const auto* record = reinterpret_cast<const ROW_RECORD*>(row->desc.lParam);
-  const SavedItem* saved0 = record != nullptr ? record->Cell(0) : nullptr;
-  LVITEMA imageDesc = saved0 != nullptr ? saved0->desc : row->desc;
+  LVITEMA imageDesc = row->desc;
+  if (record != nullptr && record->m_cells.Read(0, &imageDesc)) imageDesc.iItem = i;
   imageDesc.state = row->desc.state;
 
   int cellLeft = bounds.left;
