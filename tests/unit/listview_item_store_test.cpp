@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/listview/ListItemStore.h"
@@ -91,6 +92,57 @@ TEST(ListItemStore, ResizeGrowsWithCallbackRowsAndShrinksFromTheEnd) {
   store.Clear();
   EXPECT_EQ(store.Count(), 0);
   EXPECT_EQ(store.Insert(5, RowWith(1)), 0);
+}
+
+TEST(ListItemStore, ColumnInsertsAndDeletesMoveEveryRowsCellsAsAnArrayWould) {
+  ListItemStore store;
+  std::vector<std::vector<std::string>> model;  // per row, texts of columns 0..
+  std::mt19937 random(3);
+  for (int i = 0; i < 40; ++i) {
+    store.Insert(i, RowWith(i));
+    model.emplace_back(1);
+  }
+  auto text = [](int step) { return step % 5 == 0 ? std::string() : "t" + std::to_string(step); };
+  for (int step = 0; step < 600; ++step) {
+    const int column = static_cast<int>(random() % 6);
+    const auto row = static_cast<std::size_t>(random() % model.size());
+    switch (random() % 4) {
+      case 0:
+        store.InsertColumn(column);
+        for (auto& cells : model)
+          if (column < static_cast<int>(cells.size()))
+            cells.insert(cells.begin() + column, std::string());
+        break;
+      case 1:
+        store.DeleteColumn(column);
+        for (auto& cells : model) {
+          if (column < static_cast<int>(cells.size())) cells.erase(cells.begin() + column);
+          if (cells.empty()) cells.emplace_back();
+        }
+        break;
+      default: {
+        ListRow& r = store.Row(static_cast<int>(row));
+        if (random() % 2 == 0) r.MakeCells(column + 1 + static_cast<int>(random() % 3));
+        ListCell& cell = r.CellForWrite(column);
+        cell.text = text(step).c_str();
+        // Set from itself: the text stays.
+        cell.text = cell.text.c_str();
+        if (model[row].size() < static_cast<std::size_t>(column) + 1)
+          model[row].resize(static_cast<std::size_t>(column) + 1);
+        model[row][static_cast<std::size_t>(column)] = text(step);
+        break;
+      }
+    }
+    for (std::size_t i = 0; i < model.size(); ++i) {
+      for (int c = 0; c < 8; ++c) {
+        const ListCell* cell = store.Row(static_cast<int>(i)).Cell(c);
+        const std::string want =
+            c < static_cast<int>(model[i].size()) ? model[i][static_cast<std::size_t>(c)] : "";
+        ASSERT_EQ(cell != nullptr ? std::string(cell->text.c_str()) : std::string(), want)
+            << "step " << step << " row " << i << " column " << c;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -30,13 +30,13 @@ void ListItemOps::AssignText(ListCell& cell, LPCSTR text) {
     cell.text = text;
 }
 
-int ListItemOps::SortedPosition(const std::string& text) const {
+int ListItemOps::SortedPosition(const char* text) const {
   bool descending = (m_state.Style() & LVS_SORTDESCENDING) != 0;
   int lo = 0;
   int hi = m_state.items.Count();
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
-    int c = std::strcmp(text.c_str(), m_state.items.Row(mid).first.text.c_str());
+    int c = std::strcmp(text, m_state.items.Row(mid).first.text.c_str());
     if (descending ? c > 0 : c < 0)
       hi = mid;
     else
@@ -60,7 +60,7 @@ LRESULT ListItemOps::Insert(const LVITEMA* in) {
     row.state |= INDEXTOSTATEIMAGEMASK(1);
   int index = in->iItem;
   if (m_state.Style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING))
-    index = SortedPosition(row.first.text);
+    index = SortedPosition(row.first.text.c_str());
   LPARAM lParam = row.lParam;
   index = m_state.items.Insert(index, std::move(row));
   if (m_state.hotItem >= index) ++m_state.hotItem;
@@ -79,6 +79,7 @@ LRESULT ListItemOps::Set(const LVITEMA* in) {
   if (column < 0 || (column > 0 && column >= m_state.ColumnCount())) return FALSE;
   ListRow& row = m_state.items.Row(in->iItem);
   if (column > 0) {
+    row.MakeCells(m_state.ColumnCount());
     ListCell& cell = row.CellForWrite(column);
     if (in->mask & LVIF_TEXT) AssignText(cell, in->pszText);
     if (in->mask & LVIF_IMAGE) cell.image = in->iImage;
@@ -122,9 +123,8 @@ LRESULT ListItemOps::SetText(int item, const LVITEMA* in) {
   int column = in->iSubItem;
   if (column < 0 || (column > 0 && column >= m_state.ColumnCount())) return FALSE;
   ListRow& row = m_state.items.Row(item);
-  // Cells set one by one get room for every column at once, not a doubling array.
-  const auto columns = static_cast<size_t>(std::max(0, m_state.ColumnCount() - 1));
-  if (row.rest.capacity() < columns) row.rest.reserve(columns);
+  // Cells set one by one get every column's cell at once, not an array regrown per cell.
+  row.MakeCells(m_state.ColumnCount());
   AssignText(row.CellForWrite(column), in->pszText);
   m_layout.InvalidateCell(item, column);
   return TRUE;

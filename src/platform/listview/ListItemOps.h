@@ -45,7 +45,7 @@ class ListItemOps final {
   void SetHotItem(int item);
 
  private:
-  int SortedPosition(const std::string& text) const;
+  int SortedPosition(const char* text) const;
   static void AssignText(ListCell& cell, LPCSTR text);
   bool Matches(int item, const LVFINDINFOA& info);
 

@@ -1,18 +1,65 @@
 #include "ListItemStore.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+
+CellText& CellText::operator=(const CellText& other) {
+  if (this != &other) *this = other.c_str();
+  return *this;
+}
+
+CellText& CellText::operator=(const char* text) {
+  if (text == nullptr || *text == '\0') {
+    m_text.reset();
+    return *this;
+  }
+  const std::size_t n = std::strlen(text) + 1;
+  // The new text may be this one's own.
+  auto copy = std::make_unique<char[]>(n);
+  std::memcpy(copy.get(), text, n);
+  m_text = std::move(copy);
+  return *this;
+}
+
+void ListCells::resize(int count) {
+  const auto n = static_cast<std::uint32_t>(std::max(0, count));
+  if (n == m_count) return;
+  std::unique_ptr<ListCell[]> cells = n > 0 ? std::make_unique<ListCell[]>(n) : nullptr;
+  for (std::uint32_t i = 0; i < n && i < m_count; ++i) cells[i] = std::move(m_cells[i]);
+  m_cells = std::move(cells);
+  m_count = n;
+}
+
+void ListCells::insert(int at) {
+  const auto n = m_count + 1;
+  auto cells = std::make_unique<ListCell[]>(n);
+  const auto gap = static_cast<std::uint32_t>(std::clamp(at, 0, size()));
+  for (std::uint32_t i = 0; i < m_count; ++i) cells[i < gap ? i : i + 1] = std::move(m_cells[i]);
+  m_cells = std::move(cells);
+  m_count = n;
+}
+
+void ListCells::erase(int at) {
+  if (at < 0 || at >= size()) return;
+  for (int i = at; i + 1 < size(); ++i) (*this)[i] = std::move((*this)[i + 1]);
+  resize(size() - 1);
+}
 
 const ListCell* ListRow::Cell(int column) const {
   if (column == 0) return &first;
-  if (column < 1 || column > static_cast<int>(rest.size())) return nullptr;
-  return &rest[static_cast<size_t>(column - 1)];
+  if (column < 1 || column > rest.size()) return nullptr;
+  return &rest[column - 1];
 }
 
 ListCell& ListRow::CellForWrite(int column) {
   if (column <= 0) return first;
-  if (column > static_cast<int>(rest.size())) rest.resize(static_cast<size_t>(column));
-  return rest[static_cast<size_t>(column - 1)];
+  if (column > rest.size()) rest.resize(column);
+  return rest[column - 1];
+}
+
+void ListRow::MakeCells(int columns) {
+  if (columns - 1 > rest.size()) rest.resize(columns - 1);
 }
 
 std::size_t ListItemStore::BlockOf(int item) const {
@@ -124,10 +171,11 @@ void ListItemStore::InsertColumn(int column) {
     for (auto& owned : block) {
       ListRow& row = *owned;
       if (column == 0) {
-        row.rest.insert(row.rest.begin(), std::move(row.first));
+        row.rest.insert(0);
+        row.rest[0] = std::move(row.first);
         row.first = ListCell();
-      } else if (column <= static_cast<int>(row.rest.size())) {
-        row.rest.insert(row.rest.begin() + (column - 1), ListCell());
+      } else if (column <= row.rest.size()) {
+        row.rest.insert(column - 1);
       }
     }
   }
@@ -141,11 +189,11 @@ void ListItemStore::DeleteColumn(int column) {
         if (row.rest.empty()) {
           row.first = ListCell();
         } else {
-          row.first = std::move(row.rest.front());
-          row.rest.erase(row.rest.begin());
+          row.first = std::move(row.rest[0]);
+          row.rest.erase(0);
         }
-      } else if (column <= static_cast<int>(row.rest.size())) {
-        row.rest.erase(row.rest.begin() + (column - 1));
+      } else if (column <= row.rest.size()) {
+        row.rest.erase(column - 1);
       }
     }
   }

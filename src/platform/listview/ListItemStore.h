@@ -4,29 +4,71 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/win/win.h"
 
+// A cell's own text: one allocation when it has one, none when it is empty (as are the cells
+// of columns whose texts the parent gives).
+class CellText final {
+ public:
+  CellText() = default;
+  CellText(const CellText& other) { *this = other.c_str(); }
+  CellText(CellText&&) noexcept = default;
+  CellText& operator=(const CellText& other);
+  CellText& operator=(CellText&&) noexcept = default;
+  // Copies text; an empty or null text keeps nothing.
+  CellText& operator=(const char* text);
+
+  const char* c_str() const { return m_text ? m_text.get() : ""; }
+  bool empty() const { return !m_text; }
+  void clear() { m_text.reset(); }
+
+ private:
+  std::unique_ptr<char[]> m_text;
+};
+
 struct ListCell {
-  std::string text;
-  bool callback = false;  // the text is asked of the parent (LVN_GETDISPINFOA)
+  CellText text;
   int image = 0;
+  bool callback = false;  // the text is asked of the parent (LVN_GETDISPINFOA)
+};
+
+// The cells of columns 1 and up, exactly as many as have been made: a long list holds one
+// array per row.
+class ListCells final {
+ public:
+  int size() const { return static_cast<int>(m_count); }
+  bool empty() const { return m_count == 0; }
+  ListCell& operator[](int i) { return m_cells[static_cast<std::size_t>(i)]; }
+  const ListCell& operator[](int i) const { return m_cells[static_cast<std::size_t>(i)]; }
+  // Grows with empty cells or drops cells from the end.
+  void resize(int count);
+  // An empty cell before index at (at most size()).
+  void insert(int at);
+  void erase(int at);
+
+ private:
+  std::unique_ptr<ListCell[]> m_cells;
+  std::uint32_t m_count = 0;
 };
 
 struct ListRow {
-  ListCell first;              // column 0, the item's label
-  std::vector<ListCell> rest;  // columns 1.., made when first set
-  UINT state = 0;              // LVIS_* bits
+  ListCell first;  // column 0, the item's label
+  ListCells rest;  // columns 1.., made when first set
   LPARAM lParam = 0;
+  UINT state = 0;  // LVIS_* bits
   int indent = 0;
   bool anchor = false;  // where a Shift selection range starts
 
   // Null when the cell was never made (it reads as an empty text).
   const ListCell* Cell(int column) const;
   ListCell& CellForWrite(int column);
+  // Makes the cells of every column up to columns - 1 at once, so that cells set one by one
+  // do not regrow the array.
+  void MakeCells(int columns);
 };
 
 // Rows live in blocks of at most kBlockMax pointers, so inserting or erasing in the middle of
