@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -44,6 +45,16 @@ struct DatagramReader::Batch {
 };
 
 namespace {
+
+// The lowest real-time priority, where the system permits it (root, or an RLIMIT_RTPRIO): a
+// busy machine then cannot keep the reader off the processor while a burst fills the socket's
+// buffer, which at the usual size holds a few hundred replies, well under a millisecond of a
+// burst. False where not permitted; the reader then runs as any thread.
+bool SetRealTime(bool on) {
+  sched_param param{};
+  param.sched_priority = on ? 1 : 0;
+  return pthread_setschedparam(pthread_self(), on ? SCHED_FIFO : SCHED_OTHER, &param) == 0;
+}
 
 void WriteOne(int fd) {
   const std::uint64_t one = 1;
@@ -91,6 +102,7 @@ void DatagramReader::Run() {
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
   pthread_setname_np(pthread_self(), "lanorix-recv");
+  m_realTime = m_mayBeRealTime = SetRealTime(true);
   auto batch = std::make_unique<Batch>();
   pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
   while (!m_stopping.load()) {
@@ -107,6 +119,9 @@ void DatagramReader::Run() {
 
 void DatagramReader::ReadAll(Batch& batch) {
   m_busy.store(true);
+  // Back to real time once the window has caught up.
+  if (m_mayBeRealTime && !m_realTime && m_queued.load() < m_queueLimit / 2)
+    m_realTime = SetRealTime(true);
   while (!m_stopping.load()) {
     batch.Prepare();
     const int n = recvmmsg(m_fd, batch.msgs, Batch::kSize, MSG_DONTWAIT, nullptr);
@@ -158,7 +173,12 @@ void DatagramReader::Push(Batch& batch, std::size_t count) {
   const std::size_t room = queued < m_queueLimit ? m_queueLimit - queued : 0;
   const std::size_t keep = std::min(count, room);
   m_incoming.insert(m_incoming.end(), batch.entries, batch.entries + keep);
-  if (keep < count) m_overflowed.fetch_add(count - keep);
+  if (keep < count) {
+    m_overflowed.fetch_add(count - keep);
+    // A flood the window cannot follow: what is dropped here might as well be dropped by the
+    // system, so the reader stops taking precedence over the rest of the machine.
+    if (m_realTime) m_realTime = !SetRealTime(false);
+  }
   if (keep == 0) return;
   m_queued.fetch_add(keep);
   if (!m_signaled) {

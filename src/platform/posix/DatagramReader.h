@@ -1,7 +1,8 @@
 // Takes the datagrams of one socket off the system as fast as they arrive: a thread of its own
 // reads them in batches into a bounded queue, which the user-interface thread then reads one
 // datagram at a time. A wake-up descriptor is readable exactly while the queue holds any, so an
-// event loop is woken once per burst, not once per datagram.
+// event loop is woken once per burst, not once per datagram. Where the system permits, the
+// thread runs at the lowest real-time priority, except while its queue overflows.
 #pragma once
 
 #include <atomic>
@@ -73,6 +74,9 @@ class DatagramReader {
   std::atomic<bool> m_busy{false};
   std::atomic<std::uint64_t> m_overflowed{0};
   std::atomic<std::uint32_t> m_systemDrops{0};
+  // The thread's own: whether it may and does run at real-time priority.
+  bool m_mayBeRealTime = false;
+  bool m_realTime = false;
 
   // The consumer's side: a batch taken over from m_incoming as a whole.
   std::vector<Entry> m_ready;
