@@ -222,9 +222,11 @@ int ListItemOps::Next(int start, UINT flags) const {
 }
 
 int ListItemOps::SelectedCount() const {
+  // Asked for by every idle update of the commands: one walk, not a search per row.
   int n = 0;
-  for (int i = 0; i < m_state.items.Count(); ++i)
-    if (m_state.items.Row(i).state & LVIS_SELECTED) ++n;
+  m_state.items.ForEach([&n](const ListRow& row) {
+    if (row.state & LVIS_SELECTED) ++n;
+  });
   return n;
 }
 

@@ -102,6 +102,13 @@ class ListItemStore final {
 
   // Changes whenever items are inserted or removed; lets callers notice re-entrant changes.
   unsigned Generation() const { return m_generation; }
+  // Calls f(row) for every row in order, block by block: a walk over a long list without a
+  // search per row.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const Block& block : m_blocks)
+      for (const std::unique_ptr<ListRow>& row : block) f(static_cast<const ListRow&>(*row));
+  }
 
  private:
   static constexpr std::size_t kBlockMax = 512;
