@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# A flood of replies and garbage, in private namespaces: the simulator answers the first
-# discovery request with 200,000 replies as fast as it can, every fourth followed by an empty,
-# a 1-byte, a 53-byte, a 2,048-byte or a random datagram. The program stays responsive (a
-# timer ticking every 50 ms through the flood is never 250 ms late), a Refresh given during the
-# flood empties the list at once and the discovery starts over, the list and its records
-# agree, memory grows in proportion to the rows, and the real program's --scan lives through
-# the same flood and prints well-formed rows. Rates and the kernel's drop count are printed
-# ("flood:" lines) for docs/reliability.md.
+# Bursts and floods of replies, in private namespaces.
+#
+# 1. Nothing is lost in a burst of 10,000 replies sent as fast as the simulator can: the
+#    program's own code (the probe) and the real program's --scan list every one, also when the
+#    socket's receive buffer is capped at 212,992 bytes (Debian's default).
+# 2. A flood of 200,000 replies, every fourth followed by an empty, a 1-byte, a 53-byte, a
+#    2,048-byte or a random datagram: the program stays responsive (a timer ticking every 50 ms
+#    through the flood is never 250 ms late), a Refresh given during the flood empties the list
+#    at once and the discovery starts over, the list and its records agree, memory grows in
+#    proportion to the rows.
+# 3. The real program's --scan under 200,000 replies, with the default buffer and with a tiny
+#    one: whatever it does not list it reports lost, exactly (sent - listed), in one line on
+#    standard error, and its rows are well formed.
+# Rates, losses and the kernel's drop counts are printed ("flood:" lines).
 # usage: test_flood.sh <lanorix binary> <devsim binary>
 set -u
 lanorix=$1
@@ -27,6 +33,8 @@ fail() {
   exit 1
 }
 flood=${LANORIX_FLOOD_COUNT:-200000}
+burst=10000
+debian_rcvbuf=212992
 
 netns_setup "fl$$" || fail "cannot set up the namespaces"
 
@@ -36,27 +44,77 @@ udp_counter() {
     else print $col[f] }' /proc/net/snmp
 }
 
+# Starts the simulator in the device namespace with the given options and waits until it
+# listens (it says so in one line).
 start_devsim() {
-  ip netns exec "$NETNS_DEV1" "$devsim" --count 3 --flood "$flood" --garbage --duration 360 \
-    --quiet >"$work/devsim.out" 2>&1 &
-  for ((i = 0; i < 50; i++)); do
+  : >"$work/devsim.out"
+  ip netns exec "$NETNS_DEV1" "$devsim" --duration 360 --quiet "$@" >"$work/devsim.out" 2>&1 &
+  devsim_pid=$!
+  for ((i = 0; i < 300; i++)); do
     grep -q "devsim:" "$work/devsim.out" 2>/dev/null && return 0
-    sleep 0.1
+    kill -0 "$devsim_pid" 2>/dev/null || fail "the simulator stopped"
+    sleep 0.05
   done
   fail "the simulator did not start"
 }
+stop_devsim() {
+  kill "$devsim_pid" 2>/dev/null
+  wait "$devsim_pid" 2>/dev/null
+}
+
+# Runs the real program's --scan with extra options; sets scan_sent (datagrams the simulator
+# sent meanwhile), scan_listed, scan_lost (the number on its standard error, 0 without the
+# line) and scan_drops (the kernel's receive-buffer drops in the host namespace).
+run_scan() {
+  local sent0 drops0
+  sent0=$(udp_counter "$NETNS_DEV1" OutDatagrams)
+  drops0=$(udp_counter "$NETNS_HOST" RcvbufErrors)
+  timeout 120 ip netns exec "$NETNS_HOST" "$lanorix" --scan --profile "$work/none.ini" "$@" \
+    >"$work/scan.out" 2>"$work/scan.err" || fail "lanorix --scan $* failed"
+  scan_sent=$(($(udp_counter "$NETNS_DEV1" OutDatagrams) - sent0))
+  scan_drops=$(($(udp_counter "$NETNS_HOST" RcvbufErrors) - drops0))
+  scan_listed=$(wc -l <"$work/scan.out")
+  local bad
+  bad=$(awk -F'\t' 'NF != 6' "$work/scan.out" | wc -l)
+  ((bad == 0)) || fail "$bad rows without six fields"
+  # One line of our own at most, and only the loss.
+  grep '^lanorix' "$work/scan.err" | grep -qv '^lanorix: Replies lost: ' &&
+    fail "the scan reported a problem"
+  scan_lost=$(sed -n 's/^lanorix: Replies lost: \([0-9]*\) .*/\1/p' "$work/scan.err")
+  scan_lost=${scan_lost:-0}
+}
 
 # 0. The observer without a flood: three devices, for the memory the program needs anyway.
-ip netns exec "$NETNS_DEV1" "$devsim" --count 3 --duration 120 --quiet >"$work/devsim.out" 2>&1 &
-sleep 0.3
+start_devsim --count 3
 timeout 60 ip netns exec "$NETNS_HOST" "$probe" --in-test-namespace --refresh-after-rows 3 \
   >"$work/quiet.out" 2>"$work/quiet.err" || fail "the probe failed without a flood"
-kill "$(jobs -p)" 2>/dev/null
-wait
+stop_devsim
 read -r _ _ quiet_start _ _ _ quiet_peak < <(grep '^memory ' "$work/quiet.out")
 
-# 1. The observer: the program's own code on the real services.
-start_devsim
+# 1. A burst of 10,000 loses nothing, with the default buffer and with Debian's.
+for buffer in default "$debian_rcvbuf"; do
+  opts=()
+  [[ $buffer == default ]] || opts=(--receive-buffer "$buffer")
+  start_devsim --flood "$burst"
+  timeout 120 ip netns exec "$NETNS_HOST" "$probe" --in-test-namespace "${opts[@]}" \
+    >"$work/burst.out" 2>"$work/burst.err" || fail "the probe failed in a burst (buffer $buffer)"
+  stop_devsim
+  read -r _ rows _ _ _ online < <(grep '^rows ' "$work/burst.out")
+  read -r _ lost < <(grep '^lost ' "$work/burst.out")
+  echo "flood: burst of $burst, buffer $buffer: the probe listed $rows (online $online, lost $lost)"
+  ((rows == burst && lost == 0)) || fail "the probe listed $rows of $burst, $lost lost (buffer $buffer)"
+
+  start_devsim --flood "$burst"
+  run_scan "${opts[@]}"
+  stop_devsim
+  echo "flood: burst of $burst, buffer $buffer: --scan listed $scan_listed, lost $scan_lost" \
+    "(sent $scan_sent, kernel drops $scan_drops)"
+  ((scan_listed == burst && scan_lost == 0)) ||
+    fail "--scan listed $scan_listed of $burst, $scan_lost lost (buffer $buffer)"
+done
+
+# 2. The observer under the flood with garbage.
+start_devsim --count 3 --flood "$flood" --garbage
 drops0=$(udp_counter "$NETNS_HOST" RcvbufErrors)
 in0=$(udp_counter "$NETNS_HOST" InDatagrams)
 sent0=$(udp_counter "$NETNS_DEV1" OutDatagrams)
@@ -67,8 +125,7 @@ ended=$(date +%s%N)
 drops=$(($(udp_counter "$NETNS_HOST" RcvbufErrors) - drops0))
 received=$(($(udp_counter "$NETNS_HOST" InDatagrams) - in0))
 sent=$(($(udp_counter "$NETNS_DEV1" OutDatagrams) - sent0))
-kill "$(jobs -p)" 2>/dev/null
-wait
+stop_devsim
 
 read -r _ _ before after < <(grep '^refresh ' "$work/probe.out") || fail "no Refresh during the flood"
 ((before >= 500)) || fail "the Refresh came before the flood ($before rows)"
@@ -79,6 +136,7 @@ read -r _ ticks _ late_max _ late_over < <(grep '^ticks ' "$work/probe.out")
 read -r _ rows _ records _ online < <(grep '^rows ' "$work/probe.out")
 ((rows > 0)) || fail "the discovery after the Refresh listed nothing"
 ((rows == records)) || fail "$rows rows but $records records"
+read -r _ lost < <(grep '^lost ' "$work/probe.out")
 read -r _ closed < <(grep '^window_closed_ms ' "$work/probe.out")
 ((closed > 0)) || fail "the discovery window never closed"
 read -r _ _ first _ last _ peak < <(grep '^rows_seen ' "$work/probe.out")
@@ -98,23 +156,23 @@ seconds=$(((ended - started) / 1000000))
 echo "flood: sent $sent datagrams ($flood replies + garbage), host received $received," \
   "kernel receive-buffer drops $drops"
 echo "flood: rows first at ${first} ms, last at ${last} ms, peak $peak rows; after Refresh $rows" \
-  "rows (online $online); window closed at $closed ms; run $seconds ms"
+  "rows (online $online, $lost reported lost); window closed at $closed ms; run $seconds ms"
 echo "flood: timer every 50 ms: $ticks ticks, at most $late_max ms late"
 echo "flood: memory ${start_kb} KiB at start, peak ${peak_kb} KiB (growth $growth KiB; without a" \
   "flood $quiet_growth KiB; $((peak > 0 ? extra * 1024 / peak : 0)) bytes a row at the peak)"
 echo "flood: handled $((last > first ? received * 1000 / (last - first) : received)) datagrams/s"
 
-# 2. The real program under the same flood: it prints rows of six fields and ends well.
-start_devsim
-timeout 120 ip netns exec "$NETNS_HOST" "$lanorix" --scan --profile "$work/none.ini" \
-  >"$work/scan.out" 2>"$work/scan.err" || fail "lanorix --scan failed under the flood"
-kill "$(jobs -p)" 2>/dev/null
-wait
-lines=$(wc -l <"$work/scan.out")
-((lines > 0)) || fail "the scan listed nothing"
-bad=$(awk -F'\t' 'NF != 6' "$work/scan.out" | wc -l)
-((bad == 0)) || fail "$bad rows without six fields"
-# The toolkit may note its environment on standard error; the program itself says nothing.
-! grep -q '^lanorix' "$work/scan.err" || fail "the scan reported a problem"
-echo "flood: lanorix --scan listed $lines rows"
+# 3. The real program under the flood: what it does not list, it reports lost.
+for buffer in default 4608; do
+  opts=()
+  [[ $buffer == default ]] || opts=(--receive-buffer "$buffer")
+  start_devsim --flood "$flood"
+  run_scan "${opts[@]}"
+  stop_devsim
+  echo "flood: $flood replies, buffer $buffer: --scan listed $scan_listed, reported $scan_lost" \
+    "lost (sent $scan_sent, kernel drops $scan_drops)"
+  ((scan_listed > 0)) || fail "the scan listed nothing (buffer $buffer)"
+  ((scan_lost == scan_sent - scan_listed)) ||
+    fail "sent $scan_sent, listed $scan_listed, but $scan_lost reported lost (buffer $buffer)"
+done
 echo "PASS"

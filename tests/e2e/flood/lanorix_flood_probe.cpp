@@ -5,6 +5,7 @@
 //                                      --refresh-after-rows rows
 //   ticks <n> late_max_ms <ms> late_over_250 <n>   a timer every --tick-ms, and how late it was
 //   rows <n> records <n> online <n>    what the list holds when the discovery window closed
+//   lost <n>                           replies the program says were lost (receive buffer full)
 //   window_closed_ms <ms>              when it closed (ms since start), or -1 at --run-ms
 //   rows_seen first_ms <ms> last_ms <ms> peak <n>   when rows arrived, and the most at once
 //   memory start_kb <kb> end_kb <kb> peak_kb <kb>   resident size (VmRSS, VmHWM)
@@ -39,7 +40,8 @@ namespace {
 
 const char kHelp[] =
     "usage: lanorix_flood_probe [--refresh-after-rows N] [--tick-ms MS] [--run-ms MS]\n"
-    "         [--broadcast ADDR] [--device-port N] [--local-port N] [--in-test-namespace]\n"
+    "         [--broadcast ADDR] [--device-port N] [--local-port N] [--receive-buffer BYTES]\n"
+    "         [--in-test-namespace]\n"
     "Runs the program's discovery, gives Refresh once the list holds N rows (0: never), runs a\n"
     "timer every --tick-ms (default 50) and reports how late it fired, and stops when the\n"
     "first discovery window after the Refresh closes or at --run-ms (default 60000).\n";
@@ -74,6 +76,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     if (a == "--refresh-after-rows" && ParseLong(v, 0, 10000000, o.refreshAfterRows)) continue;
     if (a == "--tick-ms" && ParseLong(v, 1, 10000, o.tickMs)) continue;
     if (a == "--run-ms" && ParseLong(v, 1, 600000, o.runMs)) continue;
+    if (a == "--receive-buffer" && ParseLong(v, 1, 2147483647, n)) {
+      sockets.receiveBufferLimit = static_cast<std::uint32_t>(n);
+      continue;
+    }
     if ((a == "--device-port" || a == "--local-port") && ParseLong(v, 1, 65535, n)) {
       (a == "--device-port" ? sockets.devicePort : sockets.localPort) =
           static_cast<std::uint16_t>(n);
@@ -188,6 +194,7 @@ int main(int argc, char** argv) {
     std::printf("ticks %ld late_max_ms %ld late_over_250 %ld\n", ticks, lateMax, lateOver);
     std::printf("rows %d records %zu online %d\n", list.GetItemCount(), view->RecordCount(),
                 view->m_pSocket ? static_cast<int>(view->m_pSocket->m_nOnlineCount) : -1);
+    std::printf("lost %llu\n", static_cast<unsigned long long>(view->m_nLostReplies));
     std::printf("window_closed_ms %ld\n", windowClosedMs);
     std::printf("rows_seen first_ms %ld last_ms %ld peak %d\n", firstRowMs, lastRowMs, peakRows);
     std::printf("memory start_kb %ld end_kb %ld peak_kb %ld\n", startKb, StatusKb("VmRSS"),
