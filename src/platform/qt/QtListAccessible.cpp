@@ -57,11 +57,10 @@ QAccessibleInterface* QtListAccessible::child(int index) const {
 }
 
 int QtListAccessible::indexOfChild(const QAccessibleInterface* child) const {
-  if (child == nullptr) return -1;
-  for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it)
-    if (QAccessible::accessibleInterface(it.value()) == child)
-      return indexOf(it.key().first, it.key().second);
-  return -1;
+  // A cell knows its place; asked for every cell in turn, this stays cheap.
+  const auto* cell = dynamic_cast<const QtListAccessibleCell*>(child);
+  if (cell == nullptr || cell->parent() != this || !cell->isValid()) return -1;
+  return indexOf(cell->rowIndex(), cell->columnIndex());
 }
 
 QAccessibleInterface* QtListAccessible::cell(int row, int column) const {
