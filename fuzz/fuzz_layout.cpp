@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ListOpsRun.h"
+#include "platform/afx/WindowSystem.h"
 
 namespace {
 
@@ -56,6 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3 || size > 4096) return -1;
   const int n = data[0] % 9;
   const bool asGiven = (data[0] & 0x10) != 0;
+  // Once the run's windows are gone, their handles need not stay taken for the next input.
+  struct ForgetWindows {
+    ~ForgetWindows() { ResetWindowSystem(); }
+  } forget;
   ListOpsRun run;
   for (int c = 0; c < n; ++c) {
     const bool canHide = (data[1] >> c) & 1;

@@ -12,7 +12,8 @@ if [[ "$(cd "$(dirname "$lanorix")" && pwd)" != "$(cd "$(dirname "$devsim")" && 
   exit 77
 fi
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=""
+trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*"
   for f in "$work"/*; do [[ -f "$f" ]] && { echo "--- $f"; cat "$f"; }; done
@@ -78,6 +79,7 @@ for signal in TERM INT; do
   wait "$pid"
   status=$?
   expected=$([[ $signal == TERM ]] && echo 143 || echo 130)
+  pid=""
   [[ $status -eq $expected ]] || fail "lanorix ended with status $status after SIG$signal"
   await_simulator 0 || fail "the simulator outlived the program (SIG$signal)"
 done
