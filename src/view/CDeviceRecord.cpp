@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/afx/Resources.h"
 #include "protocol/AddressText.h"
@@ -57,19 +58,33 @@ int Sign(int v) {
 
 }  // namespace
 
+std::unique_ptr<CDeviceRecord> CDeviceRecord::Make(
+    std::string_view text, const std::array<std::uint32_t, FIELD_COUNT>& fieldStart, int image) {
+  // One allocation for the record and its text: a long list holds one per device.
+  void* raw = ::operator new(sizeof(CDeviceRecord) + text.size() + 1);
+  std::unique_ptr<CDeviceRecord> record(new (raw) CDeviceRecord);
+  char* copy = reinterpret_cast<char*>(record.get() + 1);
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  record->m_nLength = static_cast<std::uint32_t>(text.size());
+  record->m_nFieldStart = fieldStart;
+  record->m_nImage = image;
+  record->ReadSortKeys();
+  return record;
+}
+
 std::unique_ptr<CDeviceRecord> CDeviceRecord::FromReply(const BYTE reply[DEVICE_PACKET_SIZE]) {
   const DEVICE_PACKET packet = DEVICE_PACKET::Read(reply, DEVICE_PACKET_SIZE);
   const bool known = packet.model == DEVICE_MODEL_NQ710 || packet.model == DEVICE_MODEL_NQ710W;
   const std::string_view name = packet.Name();
   const bool usable = !name.empty() && packet.NameTerminated();
 
-  std::unique_ptr<CDeviceRecord> record(new CDeviceRecord);
-  std::string& text = record->m_strText;
+  std::string text;
   text.reserve(96);
+  std::array<std::uint32_t, FIELD_COUNT> fieldStart{};
   auto endField = [&](Field k) {
     text += '\0';
-    if (k + 1 < FIELD_COUNT)
-      record->m_nFieldStart[Index(k + 1)] = static_cast<std::uint32_t>(text.size());
+    if (k + 1 < FIELD_COUNT) fieldStart[Index(k + 1)] = static_cast<std::uint32_t>(text.size());
   };
   if (known && usable)
     AppendDeviceNameText(text, name);
@@ -94,26 +109,21 @@ std::unique_ptr<CDeviceRecord> CDeviceRecord::FromReply(const BYTE reply[DEVICE_
   else
     text += "0.00";
   endField(VERSION);
-  record->m_nImage = known ? IMAGE_KNOWN_MODEL : IMAGE_UNKNOWN_MODEL;
-  // Lives as long as its row: no spare capacity (a long list holds one per device).
-  text.shrink_to_fit();
-  record->ReadSortKeys();
-  return record;
+  return Make(text, fieldStart, known ? IMAGE_KNOWN_MODEL : IMAGE_UNKNOWN_MODEL);
 }
 
 std::unique_ptr<CDeviceRecord> CDeviceRecord::FromFields(
     const std::array<std::string_view, FIELD_COUNT>& fields, int image) {
-  std::unique_ptr<CDeviceRecord> record(new CDeviceRecord);
+  std::string text;
+  std::array<std::uint32_t, FIELD_COUNT> fieldStart{};
   for (int k = 0; k < FIELD_COUNT; ++k) {
-    record->m_nFieldStart[Index(k)] = static_cast<std::uint32_t>(record->m_strText.size());
+    fieldStart[Index(k)] = static_cast<std::uint32_t>(text.size());
     const std::string_view f = fields[Index(k)];
     // A NUL would end the field early; the text stops there, as the row text would.
-    record->m_strText.append(f.substr(0, f.find('\0')));
-    record->m_strText += '\0';
+    text.append(f.substr(0, f.find('\0')));
+    text += '\0';
   }
-  record->m_nImage = image;
-  record->ReadSortKeys();
-  return record;
+  return Make(text, fieldStart, image);
 }
 
 std::string_view CDeviceRecord::FieldView(int k) const {

@@ -26,11 +26,13 @@ class CDeviceRecord final {
 
   CDeviceRecord(const CDeviceRecord&) = delete;
   CDeviceRecord& operator=(const CDeviceRecord&) = delete;
+  // The text lives in the same allocation, right after the record.
+  static void operator delete(void* p) { ::operator delete(p); }
 
   // The six fields, each followed by one NUL.
-  const std::string& Text() const { return m_strText; }
+  std::string_view Text() const { return std::string_view(TextStart(), m_nLength); }
   // Field k, NUL-terminated inside Text().
-  const char* FieldText(int k) const { return m_strText.c_str() + m_nFieldStart[Index(k)]; }
+  const char* FieldText(int k) const { return TextStart() + m_nFieldStart[Index(k)]; }
   std::string_view FieldView(int k) const;
   int Image() const { return m_nImage; }
 
@@ -42,9 +44,13 @@ class CDeviceRecord final {
  private:
   CDeviceRecord() = default;
   static std::size_t Index(int k) { return static_cast<std::size_t>(k); }
+  // A record holding a copy of text (the six NUL-ended fields) right after itself.
+  static std::unique_ptr<CDeviceRecord> Make(
+      std::string_view text, const std::array<std::uint32_t, FIELD_COUNT>& fieldStart, int image);
+  const char* TextStart() const { return reinterpret_cast<const char*>(this + 1); }
   void ReadSortKeys();
 
-  std::string m_strText;
+  std::uint32_t m_nLength = 0;
   std::array<std::uint32_t, FIELD_COUNT> m_nFieldStart{};
   int m_nImage = IMAGE_UNKNOWN_MODEL;
   std::uint32_t m_nIPKey = 0;
