@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <system_error>
 
 // One read of the socket: up to kSize datagrams, each straight into its queue entry.
 struct DatagramReader::Batch {
@@ -56,6 +55,27 @@ bool SetRealTime(bool on) {
   return pthread_setschedparam(pthread_self(), on ? SCHED_FIFO : SCHED_OTHER, &param) == 0;
 }
 
+// Starts thread at real-time priority from its first instruction where permitted, else as any
+// thread; with every signal blocked, as they are the user-interface thread's to handle. False
+// when no thread can be had.
+bool StartThread(pthread_t& thread, void* (*main)(void*), void* arg) {
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  sched_param param{};
+  param.sched_priority = 1;
+  pthread_attr_setinheritsched(&attr, PTHREAD_EXPLICIT_SCHED);
+  pthread_attr_setschedpolicy(&attr, SCHED_FIFO);
+  pthread_attr_setschedparam(&attr, &param);
+  int rc = pthread_create(&thread, &attr, main, arg);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) rc = pthread_create(&thread, nullptr, main, arg);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return rc == 0;
+}
+
 void WriteOne(int fd) {
   const std::uint64_t one = 1;
   ssize_t n;
@@ -75,35 +95,58 @@ std::unique_ptr<DatagramReader> DatagramReader::Start(int fd, std::size_t queueL
     return nullptr;
   }
   std::unique_ptr<DatagramReader> reader(new DatagramReader(fd, wakeFd, stopFd, queueLimit));
-  try {
-    reader->m_thread = std::thread([r = reader.get()] { r->Run(); });
-  } catch (const std::system_error&) {
+  if (!StartThread(reader->m_thread, &DatagramReader::Main, reader.get()))
     return nullptr;  // no thread: the destructor closes the descriptors
-  }
+  reader->m_started = true;
+  // A reply may follow the first request within microseconds: the reader is at its post
+  // before the socket is handed out.
+  std::unique_lock<std::mutex> lock(reader->m_postMutex);
+  reader->m_atPostChanged.wait(lock, [&] { return reader->m_atPost; });
   return reader;
+}
+
+DatagramReader::InheritingMutex::InheritingMutex() {
+  pthread_mutexattr_t attr;
+  pthread_mutexattr_init(&attr);
+  pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT);
+  pthread_mutex_init(&m_mutex, &attr);
+  pthread_mutexattr_destroy(&attr);
+}
+
+DatagramReader::InheritingMutex::~InheritingMutex() {
+  pthread_mutex_destroy(&m_mutex);
+}
+
+void* DatagramReader::Main(void* self) {
+  static_cast<DatagramReader*>(self)->Run();
+  return nullptr;
 }
 
 DatagramReader::DatagramReader(int fd, int wakeFd, int stopFd, std::size_t queueLimit)
     : m_fd(fd), m_wakeFd(wakeFd), m_stopFd(stopFd), m_queueLimit(queueLimit) {}
 
 DatagramReader::~DatagramReader() {
-  if (m_thread.joinable()) {
+  if (m_started) {
     m_stopping.store(true);
     WriteOne(m_stopFd);
-    m_thread.join();
+    pthread_join(m_thread, nullptr);
   }
   close(m_wakeFd);
   close(m_stopFd);
 }
 
 void DatagramReader::Run() {
-  // Signals are the user-interface thread's to handle.
-  sigset_t all;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, nullptr);
   pthread_setname_np(pthread_self(), "lanorix-recv");
-  m_realTime = m_mayBeRealTime = SetRealTime(true);
+  int policy = SCHED_OTHER;
+  sched_param param{};
+  pthread_getschedparam(pthread_self(), &policy, &param);
+  m_mayBeRealTime = m_realTime = policy == SCHED_FIFO;
   auto batch = std::make_unique<Batch>();
+  {
+    std::lock_guard<std::mutex> lock(m_postMutex);
+    m_atPost = true;
+  }
+  m_atPostChanged.notify_one();
   pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
   while (!m_stopping.load()) {
     fds[0].revents = fds[1].revents = 0;
@@ -168,7 +211,7 @@ void DatagramReader::Push(Batch& batch, std::size_t count) {
   // Cumulative: the last datagram of the batch carries the highest count.
   if (sawDrops && drops > m_systemDrops.load()) m_systemDrops.store(drops);
 
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::lock_guard<InheritingMutex> lock(m_mutex);
   const std::size_t queued = m_queued.load();
   const std::size_t room = queued < m_queueLimit ? m_queueLimit - queued : 0;
   const std::size_t keep = std::min(count, room);
@@ -191,7 +234,7 @@ int DatagramReader::Take(void* buf, std::size_t len, DatagramInfo& info) {
   if (m_readyPos == m_ready.size()) {
     m_ready.clear();
     m_readyPos = 0;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<InheritingMutex> lock(m_mutex);
     m_ready.swap(m_incoming);
     if (m_ready.empty()) {
       ClearWake();
@@ -204,7 +247,7 @@ int DatagramReader::Take(void* buf, std::size_t len, DatagramInfo& info) {
   info = e.info;
   m_queued.fetch_sub(1);
   if (m_readyPos == m_ready.size()) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<InheritingMutex> lock(m_mutex);
     if (m_incoming.empty()) ClearWake();
   }
   return static_cast<int>(n);

@@ -5,12 +5,14 @@
 // thread runs at the lowest real-time priority, except while its queue overflows.
 #pragma once
 
+#include <pthread.h>
+
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/afx/Services.h"
@@ -51,8 +53,23 @@ class DatagramReader {
     DatagramInfo info;
   };
   struct Batch;
+  // A mutex that lends its holder the priority of a real-time thread waiting for it, so that
+  // the user-interface thread, put aside while it holds the queue, does not hold up the reader.
+  class InheritingMutex {
+   public:
+    InheritingMutex();
+    ~InheritingMutex();
+    InheritingMutex(const InheritingMutex&) = delete;
+    InheritingMutex& operator=(const InheritingMutex&) = delete;
+    void lock() { pthread_mutex_lock(&m_mutex); }
+    void unlock() { pthread_mutex_unlock(&m_mutex); }
+
+   private:
+    pthread_mutex_t m_mutex;
+  };
 
   DatagramReader(int fd, int wakeFd, int stopFd, std::size_t queueLimit);
+  static void* Main(void* self);
   void Run();
   // Reads what the socket holds, batch by batch, until it holds nothing or we stop.
   void ReadAll(Batch& batch);
@@ -64,17 +81,22 @@ class DatagramReader {
   const int m_wakeFd;
   const int m_stopFd;
   const std::size_t m_queueLimit;
-  std::thread m_thread;
+  pthread_t m_thread{};
+  bool m_started = false;
   std::atomic<bool> m_stopping{false};
 
-  std::mutex m_mutex;
+  InheritingMutex m_mutex;
   std::vector<Entry> m_incoming;  // filled by the thread, under m_mutex
   bool m_signaled = false;        // the wake-up descriptor is readable; under m_mutex
+
+  std::mutex m_postMutex;
+  bool m_atPost = false;  // the thread is about to wait for datagrams; under m_postMutex
+  std::condition_variable m_atPostChanged;
   std::atomic<std::size_t> m_queued{0};
   std::atomic<bool> m_busy{false};
   std::atomic<std::uint64_t> m_overflowed{0};
   std::atomic<std::uint32_t> m_systemDrops{0};
-  // The thread's own: whether it may and does run at real-time priority.
+  // The thread's own once it runs: whether it may and does run at real-time priority.
   bool m_mayBeRealTime = false;
   bool m_realTime = false;
 
