@@ -20,19 +20,18 @@ list(GET _lanorix_date 2 _lanorix_day)
 set(_lanorix_month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 math(EXPR _lanorix_month_index "${_lanorix_month} - 1")
 list(GET _lanorix_month_names ${_lanorix_month_index} _lanorix_month_name)
-set(LANORIX_RELEASE_YEAR ${_lanorix_year})
 # RFC 2822 wants the weekday too; CMake's string(TIMESTAMP) cannot parse a date, so it is
 # reckoned here (Zeller's congruence, 0 = Saturday).
-set(_m ${_lanorix_month})
-set(_y ${_lanorix_year})
-if(_m LESS 3)
-  math(EXPR _m "${_m} + 12")
-  math(EXPR _y "${_y} - 1")
+set(_lanorix_m ${_lanorix_month})
+set(_lanorix_y ${_lanorix_year})
+if(_lanorix_m LESS 3)
+  math(EXPR _lanorix_m "${_lanorix_m} + 12")
+  math(EXPR _lanorix_y "${_lanorix_y} - 1")
 endif()
-math(EXPR _weekday
-     "(${_lanorix_day} + (13 * (${_m} + 1)) / 5 + ${_y} % 100 + (${_y} % 100) / 4 + (${_y} / 100) / 4 + 5 * (${_y} / 100)) % 7")
-set(_weekday_names Sat Sun Mon Tue Wed Thu Fri)
-list(GET _weekday_names ${_weekday} _lanorix_weekday)
+math(EXPR _lanorix_weekday_index
+     "(${_lanorix_day} + (13 * (${_lanorix_m} + 1)) / 5 + ${_lanorix_y} % 100 + (${_lanorix_y} % 100) / 4 + (${_lanorix_y} / 100) / 4 + 5 * (${_lanorix_y} / 100)) % 7")
+set(_lanorix_weekday_names Sat Sun Mon Tue Wed Thu Fri)
+list(GET _lanorix_weekday_names ${_lanorix_weekday_index} _lanorix_weekday)
 math(EXPR _lanorix_day_number "${_lanorix_day} + 0")
 set(LANORIX_RELEASE_DATE_RFC2822
     "${_lanorix_weekday}, ${_lanorix_day_number} ${_lanorix_month_name} ${_lanorix_year} 00:00:00 +0000")
