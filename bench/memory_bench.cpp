@@ -52,6 +52,11 @@ void BM_MemoryPerRow(benchmark::State& state) {
         app.Deliver();
       }
       state.PauseTiming();
+      // A figure per row means nothing for a list that did not take every reply.
+      if (app.RowCount() != state.range(0)) {
+        state.SkipWithError("the list does not hold every reply");
+        break;
+      }
       const double rows = static_cast<double>(app.RowCount());
       state.counters["rss_bytes_per_row"] = static_cast<double>(ResidentBytes() - rss) / rows;
       state.counters["heap_bytes_per_row"] = (HeapInUse() - heap) / rows;
