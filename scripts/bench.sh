@@ -9,7 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build/bench}
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --test
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLANORIX_BENCH=ON >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target lanorix_bench lanorix_bench_paint lanorix devsim
 out="$dir/bench-results"

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on Debian 12. Safe to run again:
-# it only asks apt for packages that are missing, and updates the package lists first then.
+# Installs what Debian 12 needs to build and run the program (setup.sh), or also to test,
+# benchmark, package and validate it (setup.sh --test). Safe to run again: it only asks apt for
+# packages that are missing, and updates the package lists first then.
 set -euo pipefail
 
 packages=(
-  build-essential cmake g++ clang ninja-build
+  build-essential cmake g++ ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev googletest libbenchmark-dev
-  xvfb xauth x11-apps imagemagick poppler-utils
-  dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
-  iproute2 procps
-  desktop-file-utils appstream lintian dpkg-dev man-db groff-base
   fonts-dejavu-core fonts-wqy-microhei
 )
+if [[ ${1:-} == --test ]]; then
+  packages+=(
+    clang libgtest-dev googletest libbenchmark-dev
+    xvfb xauth x11-apps imagemagick poppler-utils
+    dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
+    iproute2 procps
+    desktop-file-utils appstream lintian dpkg-dev man-db groff-base
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,7 @@
 # rows and cells, the named toolbar buttons, the online pane, the context menu from the Menu
 # key and the IP settings dialog's fields. Everything stays on loopback with non-default ports.
 # Skipped (77) only when the machine lacks what this needs: Xvfb, a D-Bus daemon, the
-# accessibility bus launcher, or Python's AT-SPI bindings (scripts/setup.sh installs them).
+# accessibility bus launcher, or Python's AT-SPI bindings (scripts/setup.sh --test installs them).
 # usage: test_accessibility.sh <lanorix binary> <devsim binary>
 set -u
 lanorix=$1

@@ -13,7 +13,7 @@ for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamc
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if ((${#missing[@]})); then
-  echo "skipped: missing tools: ${missing[*]} (scripts/setup.sh installs them)"
+  echo "skipped: missing tools: ${missing[*]} (scripts/setup.sh --test installs them)"
   exit 77
 fi
 

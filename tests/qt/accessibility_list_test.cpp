@@ -219,9 +219,11 @@ TEST_F(AccessibleMainWindow, ToolbarButtonsAreNamedByTheirTooltipsAndPanesReadSe
   for (const char* name : {"Refresh", "Modify IP", "Modify MAC", "Web Browser", "Soft Reset",
                            "Update Firmware", "About"})
     EXPECT_TRUE(names.contains(name)) << name << " in " << names.join("|").toStdString();
-  for (QAccessibleInterface* b : buttons)
-    if (b->text(QAccessible::Name) == "Modify MAC")
+  for (QAccessibleInterface* b : buttons) {
+    if (b->text(QAccessible::Name) == "Modify MAC") {
       EXPECT_EQ(b->text(QAccessible::Description), QString("Modify MAC which selects device。"));
+    }
+  }
 
   QList<QAccessibleInterface*> labels;
   Collect(QAccessible::queryAccessibleInterface(window->statusBar()), QAccessible::StaticText,
