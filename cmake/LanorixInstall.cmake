@@ -3,7 +3,6 @@
 # probes, drivers, static libraries or headers.
 include(GNUInstallDirs)
 
-set(LANORIX_APP_ID org.lanorix.Lanorix)
 set(LANORIX_HOMEPAGE "https://lanorix.example.org")
 set(LANORIX_MAINTAINER "Lanorix developers <lanorix@example.org>")
 set(LANORIX_ICON_SIZES 16 22 24 32 48 64 128 256)

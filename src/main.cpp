@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "LanorixVersion.h"
 #include "app/CMainFrame.h"
 #include "app/CTarvexApp.h"
 #include "platform/afx/CListView.h"
@@ -286,6 +287,7 @@ int main(int argc, char** argv) {
   }
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("Lanorix");
+  QGuiApplication::setDesktopFileName(LANORIX_APP_ID);
   // The program ends when its main frame closes, not when some window is the last one shown
   // (a message box at start-up).
   QApplication::setQuitOnLastWindowClosed(false);
