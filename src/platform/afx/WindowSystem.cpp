@@ -31,7 +31,8 @@ struct Registry {
   // The storage of destroyed windows' records. A handle is its record's address, so the
   // storage stays taken: no later window can get the handle of one that is gone, and a
   // timer, notification or caller holding the old handle finds no window. The record itself
-  // is destroyed (texts, control, children gone); what stays is its fixed size.
+  // is destroyed (texts, control, children gone); what stays is its fixed size, about 200
+  // bytes a window, until ResetWindowSystem. Only dialogs make windows again and again.
   std::vector<void*> retired;
   HWND focus = nullptr;
 };
