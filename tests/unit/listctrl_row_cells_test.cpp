@@ -1,6 +1,6 @@
 // The compact store of one item's saved cell descriptions: every member that was saved reads
 // back, texts survive replacements, slot moves and texts taken from the store itself, and
-// replaced descriptions do not pile up.
+// replaced descriptions do not pile up; and what a saved description keeps of a caller's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "listctrl/CListBase.h"
 #include "listctrl/RowCells.h"
 
 namespace {
@@ -232,6 +233,61 @@ TEST(RowCells, RandomWritesAndSlotMovesAgreeWithAPlainModel) {
       }
     }
   }
+}
+
+TEST(RowCells, SavedDescriptionKeepsOnlyWhatItsMaskNames) {
+  char text[] = "caller's text";
+  LVITEMA full;
+  full.iItem = 4;
+  full.iSubItem = 3;
+  full.state = 0x3;
+  full.stateMask = 0x2;
+  full.pszText = text;
+  full.cchTextMax = 64;
+  full.iImage = 7;
+  full.lParam = 0x77;
+  full.iIndent = 2;
+  struct Case {
+    UINT mask;
+    UINT state, stateMask;
+    int image;
+    LPARAM lParam;
+    int indent;
+    bool text;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0, 0, false},
+      {LVIF_STATE, 0x2, 0x2, 0, 0, 0, false},
+      {LVIF_IMAGE | LVIF_INDENT, 0, 0, 7, 0, 2, false},
+      {LVIF_PARAM | LVIF_TEXT, 0, 0, 0, 0x77, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    LVITEMA in = full;
+    in.mask = c.mask;
+    const auto copy = CListBase::CopyItemDescription(in);
+    const LVITEMA& d = copy->desc;
+    EXPECT_EQ(d.mask, c.mask);
+    EXPECT_EQ(d.iItem, 4);
+    EXPECT_EQ(d.iSubItem, 0);
+    EXPECT_EQ(d.cchTextMax, 0);
+    EXPECT_EQ(d.state, c.state);
+    EXPECT_EQ(d.stateMask, c.stateMask);
+    EXPECT_EQ(d.iImage, c.image);
+    EXPECT_EQ(d.lParam, c.lParam);
+    EXPECT_EQ(d.iIndent, c.indent);
+    if (c.text) {
+      ASSERT_NE(d.pszText, nullptr);
+      EXPECT_NE(d.pszText, text);  // a copy the description owns
+      EXPECT_STREQ(d.pszText, text);
+    } else {
+      EXPECT_EQ(d.pszText, nullptr);
+    }
+  }
+  LVITEMA marker;
+  marker.mask = LVIF_TEXT;
+  marker.pszText = LPSTR_TEXTCALLBACKA;
+  EXPECT_EQ(CListBase::CopyItemDescription(marker)->desc.pszText, LPSTR_TEXTCALLBACKA);
 }
 
 }  // namespace
