@@ -1,6 +1,7 @@
 // Item records: every way an item goes releases its record exactly once, also when the
-// parent changes the list while it is told of an insertion or a deletion, and records of
-// items that the control dropped by itself do not outlive the next emptying.
+// parent changes the list while it is told of an insertion or a deletion, records of items
+// that the control dropped by itself do not outlive the next emptying, and a sort never
+// hands on a released record.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -131,6 +132,28 @@ TEST(RowRecords, RecordsOfItemsTheControlDroppedGoWithTheNextEmptying) {
   EXPECT_EQ(list.RowRecordCount(), 5u);
   EXPECT_EQ(f.Text(1, 0), "item 1");
   EXPECT_EQ(f.Send(LVM_DELETEALLITEMS), 1);
+  EXPECT_EQ(list.RowRecordCount(), 0u);
+}
+
+ListFixture* g_sorted = nullptr;
+int g_comparisons = 0;
+int EmptiesTheList(LPARAM, LPARAM, LPARAM) {
+  ++g_comparisons;
+  g_sorted->Send(LVM_DELETEALLITEMS);
+  return 1;
+}
+
+TEST(RowRecords, AComparisonThatEmptiesTheListIsAskedNothingMoreAboutItemsGone) {
+  // The sort would otherwise go on handing the released records' item data to the caller.
+  CListViewEx list;
+  ListFixture f(LVS_REPORT, &list);
+  f.InsertColumn(0, "Name", 80);
+  AddItems(f, 6);
+  g_sorted = &f;
+  g_comparisons = 0;
+  EXPECT_EQ(f.Send(LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(&EmptiesTheList)), 0);
+  EXPECT_EQ(g_comparisons, 1);
+  EXPECT_EQ(f.Send(LVM_GETITEMCOUNT), 0);
   EXPECT_EQ(list.RowRecordCount(), 0u);
 }
 

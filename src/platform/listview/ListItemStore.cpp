@@ -208,7 +208,10 @@ struct SortKey {
 
 class KeySorter {
  public:
-  KeySorter(PFNLVCOMPARE compare, LPARAM data) : m_compare(compare), m_data(data) {}
+  // The comparison stops being asked once *generation moves away from its value now: the
+  // data of items gone may no longer be valid to compare.
+  KeySorter(PFNLVCOMPARE compare, LPARAM data, const unsigned* generation)
+      : m_compare(compare), m_data(data), m_generation(generation), m_start(*generation) {}
 
   void Sort(std::vector<SortKey>& keys) {
     size_t n = keys.size();
@@ -236,7 +239,7 @@ class KeySorter {
 
  private:
   bool Greater(const SortKey& a, const SortKey& b) const {
-    return m_compare(a.data, b.data, m_data) > 0;
+    return *m_generation == m_start && m_compare(a.data, b.data, m_data) > 0;
   }
 
   bool PrefixInOrder(const std::vector<SortKey>& keys) const {
@@ -263,6 +266,8 @@ class KeySorter {
 
   PFNLVCOMPARE m_compare;
   LPARAM m_data;
+  const unsigned* m_generation;
+  unsigned m_start;
 };
 
 }  // namespace
@@ -276,7 +281,7 @@ bool ListItemStore::Sort(PFNLVCOMPARE compare, LPARAM data) {
       keys.push_back(SortKey{row->lParam, static_cast<int>(keys.size())});
   unsigned generation = m_generation;
   // The comparison may call back into the list; the items stay where they are until it ends.
-  KeySorter(compare, data).Sort(keys);
+  KeySorter(compare, data, &m_generation).Sort(keys);
   if (generation != m_generation || static_cast<int>(keys.size()) != m_count) return false;
   std::vector<std::unique_ptr<ListRow>> rows = TakeAll();
   std::vector<std::unique_ptr<ListRow>> sorted;
