@@ -1,6 +1,7 @@
 // The real network on the Qt event loop: waiting datagrams are handed over one by one, many per
 // wake-up, a slice at a time so that the loop's other work goes on. Loopback only.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -39,6 +40,13 @@ class QtDatagramNetworkDrain : public ::testing::Test {
   void Send(int count) {
     for (int i = 0; i < count; ++i) ASSERT_EQ(sender->SendTo("x", 1, kLoopback, port), 1);
   }
+  // All count datagrams are queued and the event loop has been told.
+  bool Announced(std::size_t count) {
+    return WaitFor([&] {
+      pollfd p{receiver->NativeHandle(), POLLIN, 0};
+      return receiver->Queued() == count && poll(&p, 1, 0) == 1;
+    });
+  }
 
   QtDatagramNetwork network;
   std::unique_ptr<DatagramEndpoint> receiver;
@@ -53,7 +61,7 @@ TEST_F(QtDatagramNetworkDrain, WaitingDatagramsAreReadInOneWakeUpAndCloseStopsTh
     if (receiver->Receive(buf, sizeof buf) >= 0) ++reads;
   };
   Send(5);
-  ASSERT_TRUE(WaitFor([&] { return receiver->Queued() == 5; }));
+  ASSERT_TRUE(Announced(5));
   // One pass of the event loop: every waiting datagram is handled in it.
   QCoreApplication::processEvents();
   EXPECT_EQ(reads, 5);
@@ -67,7 +75,7 @@ TEST_F(QtDatagramNetworkDrain, WaitingDatagramsAreReadInOneWakeUpAndCloseStopsTh
     receiver->Close();
   };
   Send(3);
-  ASSERT_TRUE(WaitFor([&] { return receiver->Queued() == 3; }));
+  ASSERT_TRUE(Announced(3));
   QCoreApplication::processEvents();
   EXPECT_EQ(reads, 1);
 }
@@ -83,7 +91,7 @@ TEST_F(QtDatagramNetworkDrain, ASlowBurstLeavesTheLoopBetweenSlicesForTimers) {
     usleep(1000);
   };
   Send(60);
-  ASSERT_TRUE(WaitFor([&] { return receiver->Queued() == 60; }));
+  ASSERT_TRUE(Announced(60));
   for (int pass = 0; pass < 1000 && reads < 60; ++pass) QCoreApplication::processEvents();
   EXPECT_EQ(reads, 60);
   EXPECT_GE(readsWhenTimerFired, 1);
@@ -101,7 +109,7 @@ TEST_F(QtDatagramNetworkDrain, AHandlerThatReadsNothingIsToldOnceUntilItReads) {
     }
   };
   Send(2);
-  ASSERT_TRUE(WaitFor([&] { return receiver->Queued() == 2; }));
+  ASSERT_TRUE(Announced(2));
   for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();
   EXPECT_EQ(calls, 1);
   // A read, here from outside the handler, asks to be told again.

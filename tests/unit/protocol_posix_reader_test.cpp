@@ -93,21 +93,24 @@ TEST_F(PosixReader, ABurstIsQueuedInArrivalOrderWithWhereEachCameFrom) {
   auto receiver = BoundEndpoint(net, port);
   auto sender = BoundEndpoint(net, senderPort);
   ASSERT_TRUE(receiver && sender);
-  constexpr std::uint32_t kCount = 2000;
-  for (std::uint32_t i = 0; i < kCount; ++i) ASSERT_EQ(sender->SendTo(&i, 4, kLoopback, port), 4);
-  ASSERT_TRUE(WaitFor([&] { return receiver->Queued() == kCount; }));
-  EXPECT_TRUE(ReadableNow(receiver->NativeHandle()));
-
+  // Two bursts, each across several of the queue's chunks, the second in chunks used again.
+  constexpr std::uint32_t kCount = 2500;
   const int lo = static_cast<int>(if_nametoindex("lo"));
-  for (std::uint32_t i = 0; i < kCount; ++i) {
-    std::uint32_t got = ~0u;
-    DatagramInfo info;
-    ASSERT_EQ(receiver->ReceiveFrom(&got, sizeof got, info), 4);
-    ASSERT_EQ(got, i);
-    ASSERT_EQ(info.sourceAddr, kLoopback);
-    ASSERT_EQ(info.sourcePort, senderPort);
-    ASSERT_EQ(info.localAddr, kLoopback);
-    ASSERT_EQ(info.interfaceIndex, lo);
+  for (std::uint32_t first : {0u, kCount}) {
+    for (std::uint32_t i = first; i < first + kCount; ++i)
+      ASSERT_EQ(sender->SendTo(&i, 4, kLoopback, port), 4);
+    ASSERT_TRUE(WaitFor([&] { return receiver->Queued() == kCount; }));
+    EXPECT_TRUE(ReadableNow(receiver->NativeHandle()));
+    for (std::uint32_t i = first; i < first + kCount; ++i) {
+      std::uint32_t got = ~0u;
+      DatagramInfo info;
+      ASSERT_EQ(receiver->ReceiveFrom(&got, sizeof got, info), 4);
+      ASSERT_EQ(got, i);
+      ASSERT_EQ(info.sourceAddr, kLoopback);
+      ASSERT_EQ(info.sourcePort, senderPort);
+      ASSERT_EQ(info.localAddr, kLoopback);
+      ASSERT_EQ(info.interfaceIndex, lo);
+    }
   }
   char buf[4];
   EXPECT_EQ(receiver->Receive(buf, sizeof buf), -1);

@@ -123,7 +123,10 @@ void* DatagramReader::Main(void* self) {
 }
 
 DatagramReader::DatagramReader(int fd, int wakeFd, int stopFd, std::size_t queueLimit)
-    : m_fd(fd), m_wakeFd(wakeFd), m_stopFd(stopFd), m_queueLimit(queueLimit) {}
+    : m_fd(fd), m_wakeFd(wakeFd), m_stopFd(stopFd), m_queueLimit(queueLimit) {
+  // Value-initialised: their pages are touched here, not by the reader.
+  for (std::size_t i = 0; i < kPreparedChunks; ++i) m_spare.push_back(std::make_unique<Chunk>());
+}
 
 DatagramReader::~DatagramReader() {
   if (m_started) {
@@ -149,8 +152,22 @@ void DatagramReader::Run() {
   m_atPostChanged.notify_one();
   pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
   while (!m_stopping.load()) {
+    // Waits for datagrams, or until a wake-up that is due.
+    timespec wait{};
+    timespec* timeout = nullptr;
+    if (m_wakeDue) {
+      const auto left = m_wakeAt - Clock::now();
+      if (left <= Clock::duration::zero()) {
+        WakeIfWaiting();
+        continue;
+      }
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+      wait.tv_sec = static_cast<time_t>(ns / 1000000000);
+      wait.tv_nsec = static_cast<long>(ns % 1000000000);
+      timeout = &wait;
+    }
     fds[0].revents = fds[1].revents = 0;
-    if (poll(fds, 2, -1) < 0) {
+    if (ppoll(fds, 2, timeout, nullptr) < 0) {
       if (errno == EINTR) continue;
       return;
     }
@@ -215,7 +232,15 @@ void DatagramReader::Push(Batch& batch, std::size_t count) {
   const std::size_t queued = m_queued.load();
   const std::size_t room = queued < m_queueLimit ? m_queueLimit - queued : 0;
   const std::size_t keep = std::min(count, room);
-  m_incoming.insert(m_incoming.end(), batch.entries, batch.entries + keep);
+  for (std::size_t i = 0; i < keep;) {
+    if (m_incoming.empty() || m_incoming.back()->count == kChunkEntries)
+      m_incoming.push_back(FreshChunk());
+    Chunk& chunk = *m_incoming.back();
+    const std::size_t n = std::min(keep - i, kChunkEntries - chunk.count);
+    std::copy(batch.entries + i, batch.entries + i + n, chunk.entries + chunk.count);
+    chunk.count += n;
+    i += n;
+  }
   if (keep < count) {
     m_overflowed.fetch_add(count - keep);
     // A flood the window cannot follow: what is dropped here might as well be dropped by the
@@ -223,34 +248,68 @@ void DatagramReader::Push(Batch& batch, std::size_t count) {
     if (m_realTime) m_realTime = !SetRealTime(false);
   }
   if (keep == 0) return;
-  m_queued.fetch_add(keep);
-  if (!m_signaled) {
-    WriteOne(m_wakeFd);
-    m_signaled = true;
+  const std::size_t queuedNow = m_queued.fetch_add(keep) + keep;
+  if (m_signaled) return;
+  // One wake-up for what arrives within kWakeDelay, or at once for a queue worth the trip.
+  if (!m_wakeDue) {
+    m_wakeDue = true;
+    m_wakeAt = Clock::now() + kWakeDelay;
   }
+  if (queuedNow >= kWakeCount || Clock::now() >= m_wakeAt) Wake();
+}
+
+void DatagramReader::Wake() {
+  WriteOne(m_wakeFd);
+  m_signaled = true;
+  m_wakeDue = false;
+}
+
+void DatagramReader::WakeIfWaiting() {
+  std::lock_guard<InheritingMutex> lock(m_mutex);
+  m_wakeDue = false;
+  if (!m_signaled && m_queued.load() > 0) Wake();
 }
 
 int DatagramReader::Take(void* buf, std::size_t len, DatagramInfo& info) {
-  if (m_readyPos == m_ready.size()) {
-    m_ready.clear();
-    m_readyPos = 0;
+  if (m_readyChunk == m_ready.size()) {
     std::lock_guard<InheritingMutex> lock(m_mutex);
+    Recycle(m_ready);
+    m_readyChunk = m_readyPos = 0;
     m_ready.swap(m_incoming);
     if (m_ready.empty()) {
       ClearWake();
       return -1;
     }
   }
-  const Entry& e = m_ready[m_readyPos++];
+  const Chunk& chunk = *m_ready[m_readyChunk];
+  const Entry& e = chunk.entries[m_readyPos++];
   const std::size_t n = std::min<std::size_t>(len, e.length);
   if (n > 0) std::memcpy(buf, e.bytes, n);
   info = e.info;
   m_queued.fetch_sub(1);
-  if (m_readyPos == m_ready.size()) {
+  if (m_readyPos == chunk.count) {
+    ++m_readyChunk;
+    m_readyPos = 0;
+  }
+  if (m_readyChunk == m_ready.size()) {
     std::lock_guard<InheritingMutex> lock(m_mutex);
     if (m_incoming.empty()) ClearWake();
   }
   return static_cast<int>(n);
+}
+
+std::unique_ptr<DatagramReader::Chunk> DatagramReader::FreshChunk() {
+  if (m_spare.empty()) return std::unique_ptr<Chunk>(new Chunk);  // pages touched as filled
+  std::unique_ptr<Chunk> chunk = std::move(m_spare.back());
+  m_spare.pop_back();
+  chunk->count = 0;
+  return chunk;
+}
+
+void DatagramReader::Recycle(Chunks& chunks) {
+  for (std::unique_ptr<Chunk>& chunk : chunks)
+    if (m_spare.size() < kSpareChunks) m_spare.push_back(std::move(chunk));
+  chunks.clear();
 }
 
 void DatagramReader::ClearWake() {

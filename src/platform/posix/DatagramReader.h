@@ -8,6 +8,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,17 @@ class DatagramReader {
   static constexpr std::size_t kQueueLimit = 262144;
   // Each datagram is kept up to this many bytes (the devices' are 52); the rest is cut.
   static constexpr std::size_t kKeptBytes = 64;
+  // The queue lives in chunks that are used again: no copying as it grows, and after the
+  // first bursts no new memory either. Some are made, their pages touched, before the first
+  // datagram, so that the reader does not wait for the system to find pages mid-burst.
+  static constexpr std::size_t kChunkEntries = 1024;
+  static constexpr std::size_t kPreparedChunks = 16;
+  static constexpr std::size_t kSpareChunks = 32;
+  // The event loop is woken once for what arrives within this time (or for this many datagrams
+  // at once): a burst that the reader takes in a few datagrams at a time does not wake it for
+  // each few.
+  static constexpr std::chrono::microseconds kWakeDelay{1000};
+  static constexpr std::size_t kWakeCount = 256;
 
   // Starts reading the socket fd, which stays the caller's; null when no thread or wake-up
   // descriptor can be had. queueLimit: kQueueLimit but in tests.
@@ -53,6 +65,11 @@ class DatagramReader {
     DatagramInfo info;
   };
   struct Batch;
+  struct Chunk {
+    std::size_t count = 0;
+    Entry entries[kChunkEntries];
+  };
+  using Chunks = std::vector<std::unique_ptr<Chunk>>;
   // A mutex that lends its holder the priority of a real-time thread waiting for it, so that
   // the user-interface thread, put aside while it holds the queue, does not hold up the reader.
   class InheritingMutex {
@@ -76,6 +93,14 @@ class DatagramReader {
   void Push(Batch& batch, std::size_t count);
   // Called with m_mutex held: the queue is empty, so the wake-up descriptor stops being readable.
   void ClearWake();
+  // Called with m_mutex held: makes the wake-up descriptor readable.
+  void Wake();
+  // A wake-up is due: made unless the queue was emptied meanwhile.
+  void WakeIfWaiting();
+  // Called with m_mutex held: a chunk to fill, a spare one where there is one.
+  std::unique_ptr<Chunk> FreshChunk();
+  // Called with m_mutex held: read chunks become spares, as many as are kept.
+  void Recycle(Chunks& chunks);
 
   const int m_fd;
   const int m_wakeFd;
@@ -86,8 +111,9 @@ class DatagramReader {
   std::atomic<bool> m_stopping{false};
 
   InheritingMutex m_mutex;
-  std::vector<Entry> m_incoming;  // filled by the thread, under m_mutex
-  bool m_signaled = false;        // the wake-up descriptor is readable; under m_mutex
+  Chunks m_incoming;        // filled by the thread, under m_mutex
+  Chunks m_spare;           // under m_mutex
+  bool m_signaled = false;  // the wake-up descriptor is readable; under m_mutex
 
   std::mutex m_postMutex;
   bool m_atPost = false;  // the thread is about to wait for datagrams; under m_postMutex
@@ -99,8 +125,13 @@ class DatagramReader {
   // The thread's own once it runs: whether it may and does run at real-time priority.
   bool m_mayBeRealTime = false;
   bool m_realTime = false;
+  // The thread's own: a wake-up is due at m_wakeAt for datagrams queued unannounced.
+  using Clock = std::chrono::steady_clock;
+  bool m_wakeDue = false;
+  Clock::time_point m_wakeAt;
 
-  // The consumer's side: a batch taken over from m_incoming as a whole.
-  std::vector<Entry> m_ready;
+  // The consumer's side: the chunks taken over from m_incoming as a whole.
+  Chunks m_ready;
+  std::size_t m_readyChunk = 0;
   std::size_t m_readyPos = 0;
 };
