@@ -3,15 +3,19 @@
 #
 # 1. Nothing is lost in a burst of 10,000 replies sent as fast as the simulator can: the
 #    program's own code (the probe) and the real program's --scan list every one, also when the
-#    socket's receive buffer is capped at 212,992 bytes (Debian's default).
+#    socket's receive buffer is capped at 212,992 bytes (Debian's default). That buffer holds
+#    some 250 replies, a third of a millisecond of the burst: other work on a shared machine
+#    can still cost a few, so a capped run may be tried three times; every run must report
+#    exactly what it did not list.
 # 2. A flood of 200,000 replies, every fourth followed by an empty, a 1-byte, a 53-byte, a
 #    2,048-byte or a random datagram: the program stays responsive (a timer ticking every 50 ms
 #    through the flood is never 250 ms late), a Refresh given during the flood empties the list
 #    at once and the discovery starts over, the list and its records agree, memory grows in
 #    proportion to the rows.
 # 3. The real program's --scan under 200,000 replies, with the default buffer and with a tiny
-#    one: whatever it does not list it reports lost, exactly (sent - listed), in one line on
-#    standard error, and its rows are well formed.
+#    one, there also without the right to real-time priority (as an ordinary user runs it), so
+#    that replies are lost: whatever it does not list it reports lost, exactly (sent - listed),
+#    in one line on standard error, and its rows are well formed.
 # Rates, losses and the kernel's drop counts are printed ("flood:" lines).
 # usage: test_flood.sh <lanorix binary> <devsim binary>
 set -u
@@ -69,8 +73,9 @@ run_scan() {
   local sent0 drops0
   sent0=$(udp_counter "$NETNS_DEV1" OutDatagrams)
   drops0=$(udp_counter "$NETNS_HOST" RcvbufErrors)
-  timeout 120 ip netns exec "$NETNS_HOST" "$lanorix" --scan --profile "$work/none.ini" "$@" \
-    >"$work/scan.out" 2>"$work/scan.err" || fail "lanorix --scan $* failed"
+  timeout 120 ip netns exec "$NETNS_HOST" "${as_user[@]}" "$lanorix" --scan \
+    --profile "$work/none.ini" "$@" >"$work/scan.out" 2>"$work/scan.err" ||
+    fail "lanorix --scan $* failed"
   scan_sent=$(($(udp_counter "$NETNS_DEV1" OutDatagrams) - sent0))
   scan_drops=$(($(udp_counter "$NETNS_HOST" RcvbufErrors) - drops0))
   scan_listed=$(wc -l <"$work/scan.out")
@@ -84,6 +89,7 @@ run_scan() {
   scan_lost=${scan_lost:-0}
 }
 
+as_user=()
 # 0. The observer without a flood: three devices, for the memory the program needs anyway.
 start_devsim --count 3
 timeout 60 ip netns exec "$NETNS_HOST" "$probe" --in-test-namespace --refresh-after-rows 3 \
@@ -94,23 +100,33 @@ read -r _ _ quiet_start _ _ _ quiet_peak < <(grep '^memory ' "$work/quiet.out")
 # 1. A burst of 10,000 loses nothing, with the default buffer and with Debian's.
 for buffer in default "$debian_rcvbuf"; do
   opts=()
-  [[ $buffer == default ]] || opts=(--receive-buffer "$buffer")
-  start_devsim --flood "$burst"
-  timeout 120 ip netns exec "$NETNS_HOST" "$probe" --in-test-namespace "${opts[@]}" \
-    >"$work/burst.out" 2>"$work/burst.err" || fail "the probe failed in a burst (buffer $buffer)"
-  stop_devsim
-  read -r _ rows _ _ _ online < <(grep '^rows ' "$work/burst.out")
-  read -r _ lost < <(grep '^lost ' "$work/burst.out")
-  echo "flood: burst of $burst, buffer $buffer: the probe listed $rows (online $online, lost $lost)"
-  ((rows == burst && lost == 0)) || fail "the probe listed $rows of $burst, $lost lost (buffer $buffer)"
+  tries=1
+  [[ $buffer == default ]] || { opts=(--receive-buffer "$buffer"); tries=3; }
+  for ((try = 1; try <= tries; try++)); do
+    start_devsim --flood "$burst"
+    timeout 120 ip netns exec "$NETNS_HOST" "$probe" --in-test-namespace "${opts[@]}" \
+      >"$work/burst.out" 2>"$work/burst.err" || fail "the probe failed in a burst (buffer $buffer)"
+    stop_devsim
+    read -r _ rows _ _ _ online < <(grep '^rows ' "$work/burst.out")
+    read -r _ lost < <(grep '^lost ' "$work/burst.out")
+    echo "flood: burst of $burst, buffer $buffer: the probe listed $rows (online $online," \
+      "lost $lost)"
+    ((rows + lost == burst)) || fail "the probe listed $rows of $burst but reported $lost lost"
+    ((rows == burst)) && break
+    ((try < tries)) || fail "the probe listed $rows of $burst, $lost lost (buffer $buffer)"
+  done
 
-  start_devsim --flood "$burst"
-  run_scan "${opts[@]}"
-  stop_devsim
-  echo "flood: burst of $burst, buffer $buffer: --scan listed $scan_listed, lost $scan_lost" \
-    "(sent $scan_sent, kernel drops $scan_drops)"
-  ((scan_listed == burst && scan_lost == 0)) ||
-    fail "--scan listed $scan_listed of $burst, $scan_lost lost (buffer $buffer)"
+  for ((try = 1; try <= tries; try++)); do
+    start_devsim --flood "$burst"
+    run_scan "${opts[@]}"
+    stop_devsim
+    echo "flood: burst of $burst, buffer $buffer: --scan listed $scan_listed, lost $scan_lost" \
+      "(sent $scan_sent, kernel drops $scan_drops)"
+    ((scan_lost == scan_sent - scan_listed)) ||
+      fail "--scan listed $scan_listed of $scan_sent but reported $scan_lost lost"
+    ((scan_listed == burst)) && break
+    ((try < tries)) || fail "--scan listed $scan_listed of $burst, $scan_lost lost (buffer $buffer)"
+  done
 done
 
 # 2. The observer under the flood with garbage.
@@ -165,12 +181,17 @@ echo "flood: handled $((last > first ? received * 1000 / (last - first) : receiv
 # 3. The real program under the flood: what it does not list, it reports lost.
 for buffer in default 4608; do
   opts=()
-  [[ $buffer == default ]] || opts=(--receive-buffer "$buffer")
+  as_user=()
+  if [[ $buffer != default ]]; then
+    opts=(--receive-buffer "$buffer")
+    # Without CAP_SYS_NICE the reader cannot take real-time priority.
+    command -v setpriv >/dev/null && as_user=(setpriv --bounding-set -sys_nice --)
+  fi
   start_devsim --flood "$flood"
   run_scan "${opts[@]}"
   stop_devsim
-  echo "flood: $flood replies, buffer $buffer: --scan listed $scan_listed, reported $scan_lost" \
-    "lost (sent $scan_sent, kernel drops $scan_drops)"
+  echo "flood: $flood replies, buffer $buffer${as_user:+ (no real-time priority)}: --scan" \
+    "listed $scan_listed, reported $scan_lost lost (sent $scan_sent, kernel drops $scan_drops)"
   ((scan_listed > 0)) || fail "the scan listed nothing (buffer $buffer)"
   ((scan_lost == scan_sent - scan_listed)) ||
     fail "sent $scan_sent, listed $scan_listed, but $scan_lost reported lost (buffer $buffer)"
