@@ -5,7 +5,9 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -150,8 +152,21 @@ void DatagramReader::Run() {
     m_atPost = true;
   }
   m_atPostChanged.notify_one();
+  // Its sleeps between reads in a burst are short: ask the system to keep them so.
+  prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
   pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+  bool inBurst = false;
   while (!m_stopping.load()) {
+    if (inBurst) {
+      // While replies keep coming, read them every kBurstPause rather than as each arrives: a
+      // few system calls for many datagrams, not a wake-up for each one.
+      if (m_wakeDue && Clock::now() >= m_wakeAt) WakeIfWaiting();
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(kBurstPause).count();
+      timespec pause{0, static_cast<long>(ns)};
+      nanosleep(&pause, nullptr);
+      inBurst = ReadAll(*batch) > 0;
+      continue;
+    }
     // Waits for datagrams, or until a wake-up that is due.
     timespec wait{};
     timespec* timeout = nullptr;
@@ -173,11 +188,12 @@ void DatagramReader::Run() {
     }
     if (fds[1].revents != 0) return;
     if ((fds[0].revents & POLLNVAL) != 0) return;
-    if ((fds[0].revents & (POLLIN | POLLERR)) != 0) ReadAll(*batch);
+    if ((fds[0].revents & (POLLIN | POLLERR)) != 0) inBurst = ReadAll(*batch) > 0;
   }
 }
 
-void DatagramReader::ReadAll(Batch& batch) {
+std::size_t DatagramReader::ReadAll(Batch& batch) {
+  std::size_t read = 0;
   m_busy.store(true);
   // Back to real time once the window has caught up.
   if (m_mayBeRealTime && !m_realTime && m_queued.load() < m_queueLimit / 2)
@@ -196,9 +212,11 @@ void DatagramReader::ReadAll(Batch& batch) {
       break;
     }
     Push(batch, static_cast<std::size_t>(n));
+    read += static_cast<std::size_t>(n);
     if (static_cast<unsigned>(n) < Batch::kSize) break;  // the socket is empty for now
   }
   m_busy.store(false);
+  return read;
 }
 
 void DatagramReader::Push(Batch& batch, std::size_t count) {

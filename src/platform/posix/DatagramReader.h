@@ -35,6 +35,9 @@ class DatagramReader {
   // each few.
   static constexpr std::chrono::microseconds kWakeDelay{1000};
   static constexpr std::size_t kWakeCount = 256;
+  // In a burst the socket is read at this pace; the system's buffer holds what arrives
+  // meanwhile (at full speed some 35 replies, a sixth of a 212,992-byte buffer).
+  static constexpr std::chrono::microseconds kBurstPause{50};
 
   // Starts reading the socket fd, which stays the caller's; null when no thread or wake-up
   // descriptor can be had. queueLimit: kQueueLimit but in tests.
@@ -88,8 +91,9 @@ class DatagramReader {
   DatagramReader(int fd, int wakeFd, int stopFd, std::size_t queueLimit);
   static void* Main(void* self);
   void Run();
-  // Reads what the socket holds, batch by batch, until it holds nothing or we stop.
-  void ReadAll(Batch& batch);
+  // Reads what the socket holds, batch by batch, until it holds nothing or we stop; returns
+  // how many datagrams it read.
+  std::size_t ReadAll(Batch& batch);
   void Push(Batch& batch, std::size_t count);
   // Called with m_mutex held: the queue is empty, so the wake-up descriptor stops being readable.
   void ClearWake();
