@@ -47,7 +47,7 @@ class RecordingParent : public CWnd {
     if (message == WM_DRAWITEM) {
       auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
       // A list with a window object of its own gets its draw requests back (reflection).
-      if (dis->hwndItem != nullptr && dis->hwndItem->wnd != nullptr)
+      if (CWnd::FromHandle(dis->hwndItem) != nullptr)
         return CWnd::WindowProc(message, wParam, lParam);
       drawn.push_back(*dis);
       return TRUE;

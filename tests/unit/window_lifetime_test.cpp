@@ -148,4 +148,60 @@ TEST_F(WindowLifetime, TheFrameworkDestroysWindowsBeforeTheirObjectsGo) {
   g_destroyed = nullptr;
 }
 
+// The window system knows windows and procedures only: what subclassed a window hears its
+// messages with its object, WM_NCDESTROY last, and the window's class procedure again after
+// letting go.
+struct ProcLog {
+  std::vector<UINT> messages;
+};
+
+LRESULT LoggingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  static_cast<ProcLog*>(hwnd->wndObject)->messages.push_back(message);
+  if (message == WM_GETTEXTLENGTH) return 99;
+  return ::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(WindowLifetime, AWindowsProcedureHearsItsMessagesAndLetsGoLast) {
+  ProcLog log;
+  HWND hwnd = ::CreateWindowExA(0, "Generic", "text", 0, 0, 0, 10, 10, nullptr, 0,
+                                [&log](HWND h) { ::SubclassWindow(h, &LoggingProc, &log); });
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_EQ(CWnd::FromHandle(hwnd), nullptr) << "no framework object subclassed it";
+  EXPECT_EQ(::SendMessage(hwnd, WM_GETTEXTLENGTH), 99);
+  clock.SetTimer(hwnd, 1, 10);
+  clock.Advance(10);
+  ::DestroyWindow(hwnd);
+  EXPECT_EQ(log.messages,
+            (std::vector<UINT>{WM_CREATE, WM_GETTEXTLENGTH, WM_TIMER, WM_DESTROY, WM_NCDESTROY}));
+
+  // Given back to its class's procedure, the window answers by default processing again.
+  ProcLog other;
+  HWND plain = ::CreateWindowExA(0, "Generic", "text", 0, 0, 0, 10, 10, nullptr, 0);
+  ::SubclassWindow(plain, &LoggingProc, &other);
+  EXPECT_EQ(::SendMessage(plain, WM_GETTEXTLENGTH), 99);
+  ::SubclassWindow(plain, nullptr, &other);
+  EXPECT_EQ(plain->wndObject, nullptr);
+  EXPECT_EQ(::SendMessage(plain, WM_GETTEXTLENGTH), 4);
+  ::DestroyWindow(plain);
+  EXPECT_EQ(other.messages, (std::vector<UINT>{WM_GETTEXTLENGTH}));
+}
+
+TEST_F(WindowLifetime, AFrameworkObjectLetsGoOfItsWindowWhenTheWindowGoes) {
+  TickCounter w;
+  ASSERT_TRUE(w.Create("Generic", "", 0, RECT{}, nullptr, 1));
+  const HWND hwnd = w.m_hWnd;
+  EXPECT_EQ(CWnd::FromHandle(hwnd), &w);
+  ::DestroyWindow(hwnd);
+  EXPECT_EQ(w.m_hWnd, nullptr);
+  EXPECT_EQ(CWnd::FromHandle(hwnd), nullptr);
+
+  // Detached by hand, the window stays and answers by its class's procedure.
+  ASSERT_TRUE(w.Create("Generic", "abc", 0, RECT{}, nullptr, 1));
+  const HWND kept = w.Detach();
+  EXPECT_TRUE(IsWindow(kept));
+  EXPECT_EQ(CWnd::FromHandle(kept), nullptr);
+  EXPECT_EQ(::SendMessage(kept, WM_GETTEXTLENGTH), 3);
+  ::DestroyWindow(kept);
+}
+
 }  // namespace

@@ -28,7 +28,7 @@ void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
   if (pDX->Failed() || control.m_hWnd != nullptr) return;
   HWND hwnd = pDX->PrepareCtrl(id);
   // A missing control is a fault of the template, not of the user: nothing to bind.
-  if (hwnd != nullptr && hwnd->wnd == nullptr) control.Attach(hwnd);
+  if (hwnd != nullptr && CWnd::FromHandle(hwnd) == nullptr) control.Attach(hwnd);
 }
 
 void DDX_Text(CDataExchange* pDX, int id, std::string& value) {

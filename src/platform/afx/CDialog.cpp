@@ -117,7 +117,7 @@ BOOL CDialog::CreateDialogWindow(SIZE baseUnits) {
   RECT client = MapDialogRect(RECT{0, 0, tmpl->width, tmpl->height});
   // A top-level window: its owner is kept apart, so the owner's child lookups never see it.
   if (::CreateWindowExA(0, "Dialog", tmpl->title, tmpl->style & ~WS_CHILD, 0, 0, client.right,
-                        client.bottom, nullptr, 0, this) == nullptr)
+                        client.bottom, nullptr, 0, [this](HWND hwnd) { Attach(hwnd); }) == nullptr)
     return FALSE;
   for (const DialogItemTemplate& item : tmpl->items) {
     RECT r = MapDialogRect(item.rect);

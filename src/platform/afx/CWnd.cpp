@@ -41,8 +41,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, const std::string& className, const std::stri
   cs.id = id;
   cs.lpCreateParams = createParams;
   if (!PreCreateWindow(cs)) return FALSE;
-  HWND h = ::CreateWindowExA(cs.exStyle, cs.className, cs.name, cs.style, cs.x, cs.y, cs.cx, cs.cy,
-                             cs.hwndParent, cs.id, this, cs.lpCreateParams);
+  HWND h = ::CreateWindowExA(
+      cs.exStyle, cs.className, cs.name, cs.style, cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent, cs.id,
+      [this](HWND hwnd) { Attach(hwnd); }, cs.lpCreateParams);
   return h != nullptr ? TRUE : FALSE;
 }
 
@@ -58,19 +59,29 @@ BOOL CWnd::DestroyWindow() {
 
 void CWnd::Attach(HWND hwnd) {
   m_hWnd = hwnd;
-  if (hwnd != nullptr) hwnd->wnd = this;
+  ::SubclassWindow(hwnd, &AfxWndProc, this);
 }
 
 HWND CWnd::Detach() {
   HWND h = m_hWnd;
-  if (h != nullptr && IsWindow(h) && h->wnd == this) h->wnd = nullptr;
+  if (FromHandle(h) == this) ::SubclassWindow(h, nullptr, nullptr);
   m_hWnd = nullptr;
   PostNcDestroy();
   return h;
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
-  return IsWindow(hwnd) ? hwnd->wnd : nullptr;
+  if (!IsWindow(hwnd) || hwnd->wndProc != &AfxWndProc) return nullptr;
+  return static_cast<CWnd*>(hwnd->wndObject);
+}
+
+LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* wnd = static_cast<CWnd*>(hwnd->wndObject);
+  if (message == WM_NCDESTROY) {
+    wnd->Detach();
+    return 0;
+  }
+  return wnd->WindowProc(message, wParam, lParam);
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -102,8 +113,9 @@ bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
   if (message == WM_DRAWITEM) {
     // Owner draw goes back to the control's own object.
     auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-    if (dis != nullptr && IsWindow(dis->hwndItem) && dis->hwndItem->wnd != nullptr) {
-      dis->hwndItem->wnd->DrawItem(dis);
+    CWnd* item = dis != nullptr ? FromHandle(dis->hwndItem) : nullptr;
+    if (item != nullptr) {
+      item->DrawItem(dis);
       *result = TRUE;
       return true;
     }
@@ -127,9 +139,9 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   UINT id = LOWORD(wParam);
   HWND control = reinterpret_cast<HWND>(lParam);
   // A control's notification goes to the control first (reflection), then to this window.
-  if (control != nullptr && IsWindow(control) && control->wnd != nullptr) {
+  if (CWnd* child = FromHandle(control)) {
     LRESULT r = 0;
-    if (control->wnd->OnChildNotify(WM_COMMAND, wParam, lParam, &r)) return TRUE;
+    if (child->OnChildNotify(WM_COMMAND, wParam, lParam, &r)) return TRUE;
   }
   return OnCmdMsg(id, CN_COMMAND, nullptr) ? TRUE : FALSE;
 }
@@ -138,9 +150,8 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
   auto* nmhdr = reinterpret_cast<NMHDR*>(lParam);
   if (nmhdr == nullptr) return FALSE;
   HWND from = nmhdr->hwndFrom;
-  if (from != nullptr && IsWindow(from) && from->wnd != nullptr && from != m_hWnd) {
-    if (from->wnd->OnChildNotify(WM_NOTIFY, 0, lParam, result)) return TRUE;
-  }
+  CWnd* child = from != m_hWnd ? FromHandle(from) : nullptr;
+  if (child != nullptr && child->OnChildNotify(WM_NOTIFY, 0, lParam, result)) return TRUE;
   const MsgMapEntry* e =
       FindEntry(MsgKind::Notify, 0, nmhdr->code, static_cast<UINT>(nmhdr->idFrom));
   if (e == nullptr) return FALSE;

@@ -26,10 +26,13 @@ class CWnd : public CCmdTarget {
   BOOL Create(const std::string& className, const std::string& name, DWORD style, const RECT& rect,
               CWnd* parent, UINT id);
   virtual BOOL DestroyWindow();
+  // Subclasses the window with the framework's procedure, which hands its messages to
+  // WindowProc; Detach gives it back to its class's procedure.
   void Attach(HWND hwnd);
   HWND Detach();
+  // The object that subclassed the window; null when none did.
   static CWnd* FromHandle(HWND hwnd);
-  // Called when the window system has destroyed the window.
+  // Called when the window system has destroyed the window (after WM_NCDESTROY).
   virtual void PostNcDestroy() {}
   // How an owner lets a window object go: the window first, while the whole object still
   // answers WM_DESTROY with its own message table, then the object. (A window that is still
@@ -82,3 +85,7 @@ class CWnd : public CCmdTarget {
   class CFrameWnd* GetParentFrame() const;
   virtual bool IsFrameWnd() const { return false; }
 };
+
+// The framework's window procedure: the subclassed window's object answers through its
+// message table, and lets go of the window at WM_NCDESTROY.
+LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

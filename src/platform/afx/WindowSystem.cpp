@@ -4,7 +4,6 @@
 #include <new>
 #include <unordered_set>
 
-#include "CWnd.h"
 #include "Services.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -49,8 +48,8 @@ void RegisterWindowClass(const std::string& name, ControlFactory factory) {
 }
 
 HWND CreateWindowExA(DWORD exStyle, const std::string& className, const std::string& name,
-                     DWORD style, int x, int y, int cx, int cy, HWND parent, UINT id, CWnd* wnd,
-                     void* createParams) {
+                     DWORD style, int x, int y, int cx, int cy, HWND parent, UINT id,
+                     const WindowCreateHook& beforeCreate, void* createParams) {
   auto* hwnd = new (::operator new(sizeof(NativeWindow))) NativeWindow;
   hwnd->className = className;
   hwnd->text = name;
@@ -62,7 +61,7 @@ HWND CreateWindowExA(DWORD exStyle, const std::string& className, const std::str
   registry().windows.insert(hwnd);
   auto it = registry().classes.find(className);
   if (it != registry().classes.end()) hwnd->control = it->second(hwnd);
-  if (wnd != nullptr) wnd->Attach(hwnd);
+  if (beforeCreate) beforeCreate(hwnd);
 
   CREATESTRUCT cs;
   cs.lpCreateParams = createParams;
@@ -96,8 +95,9 @@ BOOL DestroyWindow(HWND hwnd) {
   // Its timers go with it, whatever WM_DESTROY left running.
   if (TimerService* timers = AfxServices().timers) timers->KillTimers(hwnd);
   if (registry().focus == hwnd) registry().focus = nullptr;
+  // The last message: whoever subclassed the window lets go of it.
+  if (hwnd->wndProc != nullptr) hwnd->wndProc(hwnd, WM_NCDESTROY, 0, 0);
   registry().windows.erase(hwnd);
-  if (hwnd->wnd != nullptr) hwnd->wnd->Detach();
   hwnd->~NativeWindow();
   // A sanitizer build still reports any use of the handle after this.
   LANORIX_POISON(hwnd, sizeof(NativeWindow));
@@ -105,9 +105,15 @@ BOOL DestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
+void SubclassWindow(HWND hwnd, WNDPROC proc, void* object) {
+  if (!IsWindow(hwnd)) return;
+  hwnd->wndProc = proc;
+  hwnd->wndObject = proc != nullptr ? object : nullptr;
+}
+
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!IsWindow(hwnd)) return 0;
-  if (hwnd->wnd != nullptr) return hwnd->wnd->WindowProc(message, wParam, lParam);
+  if (hwnd->wndProc != nullptr) return hwnd->wndProc(hwnd, message, wParam, lParam);
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 

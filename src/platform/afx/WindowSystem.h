@@ -9,8 +9,6 @@
 
 #include "platform/win/win.h"
 
-class CWnd;
-
 // The procedure of a window class (a control's own behaviour): what default processing reaches.
 class WindowControl {
  public:
@@ -43,7 +41,10 @@ struct NativeWindow {
   int scrollPos[2] = {0, 0};  // SB_HORZ, SB_VERT
   int scrollMax[2] = {0, 0};  // range 0..max, page size below; the host shows the bars
   int scrollPage[2] = {0, 0};
-  CWnd* wnd = nullptr;  // framework object that subclasses the window, if any
+  // The procedure SendMessage calls, and its object, when something subclassed the window
+  // (a framework object installs its own); null: the class's procedure (DefWindowProc).
+  WNDPROC wndProc = nullptr;
+  void* wndObject = nullptr;
   std::unique_ptr<WindowControl> control;
   WindowHost* host = nullptr;
   // Invalidations asked while no host paints the window (kept for inspection by tests).
@@ -76,14 +77,21 @@ struct CREATESTRUCT {
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
 
-// Creates a window; wnd (may be null) subclasses it before WM_CREATE is sent.
+// Called with a new window before it hears WM_CREATE: where a framework object subclasses it.
+using WindowCreateHook = std::function<void(HWND)>;
+
+// Creates a window; beforeCreate (may be empty) runs before WM_CREATE is sent.
 HWND CreateWindowExA(DWORD exStyle, const std::string& className, const std::string& name,
                      DWORD style, int x, int y, int cx, int cy, HWND parent, UINT id,
-                     CWnd* wnd = nullptr, void* createParams = nullptr);
-// Destroys the children first, sends WM_DESTROY, stops the window's timers. The handle never
-// names a window again (until ResetWindowSystem).
+                     const WindowCreateHook& beforeCreate = {}, void* createParams = nullptr);
+// Destroys the children first, sends WM_DESTROY, stops the window's timers; the procedure
+// that subclassed the window hears WM_NCDESTROY last. The handle never names a window again
+// (until ResetWindowSystem).
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
+// Messages to the window go to proc from now on, with object kept in its record; a null proc
+// gives the window back to its class's procedure.
+void SubclassWindow(HWND hwnd, WNDPROC proc, void* object);
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // The window class's own procedure, bypassing any framework object.

@@ -24,6 +24,8 @@ constexpr BOOL FALSE = 0;
 // Window handles point at the window system's own window record.
 struct NativeWindow;
 using HWND = NativeWindow*;
+// What a window's messages go to.
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
 // Opaque graphics objects; the platform layer defines what they point to.
 class ImageList;
