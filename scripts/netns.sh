@@ -6,8 +6,10 @@
 #         h2 10.77.2.1/24  <->  dev2: d2 10.77.2.2/24
 #
 # Nothing is created in the namespace this script is started from: the veth pairs are made
-# inside the host namespace. Source it from a test (netns_require_root, netns_setup SUFFIX,
-# netns_cleanup, with NETNS_HOST, NETNS_DEV1, NETNS_DEV2 set), or run it by hand:
+# inside the host namespace. The end-to-end tests and benchmarks use it through
+# tests/e2e/lib.sh (which names the namespaces after the test's pid and removes them however
+# the test ends); sourced, it offers netns_require_root, netns_setup SUFFIX and netns_cleanup,
+# with NETNS_HOST, NETNS_DEV1, NETNS_DEV2 set. By hand:
 #   scripts/netns.sh up SUFFIX | down SUFFIX
 
 # Exits 77 (skipped) unless network namespaces can be made here.

@@ -26,39 +26,11 @@ if [[ -n $missing ]]; then
   exit 77
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]:-}"; do [[ -n $pid ]] && kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]:-}"; do [[ -n $pid ]] && wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.log; do [[ -f "$f" ]] && { echo "--- $f"; tail -n 40 "$f"; }; done
-  exit 1
-}
-# Polls a condition (a command) every 0.1 s for up to $1 seconds.
-await() {
-  local seconds=$1 i
-  shift
-  for ((i = 0; i < seconds * 10; i++)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-
-# A display of our own: the first free number from a random start.
-display=""
-for ((n = 90 + RANDOM % 100, tries = 0; tries < 50; n++, tries++)); do
-  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-  display=$n
-  break
-done
-[[ -n $display ]] || fail "no free X display number"
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-await 20 test -S "/tmp/.X11-unix/X$display" || fail "Xvfb did not start"
+# shellcheck source=lib.sh
+source "$here/lib.sh"
+e2e_init
+e2e_xvfb
+display=${E2E_DISPLAY#:}
 
 local_port=$((20000 + RANDOM % 20000))
 device_port=$((local_port + 1))

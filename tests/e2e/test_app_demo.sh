@@ -11,27 +11,14 @@ if [[ "$(cd "$(dirname "$lanorix")" && pwd)" != "$(cd "$(dirname "$devsim")" && 
   echo "skipped: the simulator is not next to the program"
   exit 77
 fi
-work=$(mktemp -d)
-pid=""
-trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*; do [[ -f "$f" ]] && { echo "--- $f"; cat "$f"; }; done
-  exit 1
-}
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+e2e_init
 # Non-default ports, so that a real program or another test run is not disturbed.
 local_port=$((20000 + RANDOM % 20000))
 device_port=$((local_port + 1))
 simulator_running() { pgrep -f -- "devsim --bind 127.0.0.1 --port $device_port" >/dev/null; }
-# Waits (up to 20 s) until the simulator runs (want=1) or is gone (want=0).
-await_simulator() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    if simulator_running; then [[ $1 == 1 ]] && return 0; else [[ $1 == 0 ]] && return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+simulator_gone() { ! simulator_running; }
 scan() {
   QT_QPA_PLATFORM=offscreen timeout 60 "$1" --demo --scan --local-port "$local_port" \
     --device-port "$device_port" >"$work/scan.out" 2>"$work/scan.err"
@@ -44,7 +31,7 @@ six_devices() {
 
 scan "$lanorix" || fail "lanorix --demo --scan failed"
 six_devices "demo"
-await_simulator 0 || fail "the simulator outlived the scan"
+e2e_await 20 simulator_gone || fail "the simulator outlived the scan"
 
 # A simulator that takes long to start listening still gets the request, after it listens.
 mkdir "$work/slow"
@@ -53,7 +40,7 @@ printf '#!/bin/sh\nsleep 2\nexec "%s" "$@"\n' "$devsim" >"$work/slow/devsim"
 chmod +x "$work/slow/devsim"
 scan "$work/slow/lanorix" || fail "lanorix --demo --scan with a slow simulator failed"
 six_devices "slow simulator"
-await_simulator 0 || fail "the slow simulator outlived the scan"
+e2e_await 20 simulator_gone || fail "the slow simulator outlived the scan"
 
 # One that never says it is ready: the demo gives up with a message, and takes it along.
 mkdir "$work/mute"
@@ -63,14 +50,15 @@ chmod +x "$work/mute/devsim"
 scan "$work/mute/lanorix" && fail "the demo ran without its simulator being ready"
 grep -q "the simulator did not report ready" "$work/scan.err" ||
   fail "no message about the simulator that never got ready"
-for ((i = 0; i < 200; i++)); do kill -0 "$(cat "$work/mute/pid")" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$(cat "$work/mute/pid")" 2>/dev/null && fail "the mute simulator outlived the program"
+mute_gone() { ! kill -0 "$(cat "$work/mute/pid")" 2>/dev/null; }
+e2e_await 20 mute_gone || fail "the mute simulator outlived the program"
 
 for signal in TERM INT; do
   QT_QPA_PLATFORM=offscreen "$lanorix" --demo --local-port "$local_port" \
     --device-port "$device_port" >"$work/run.out" 2>"$work/run.err" &
   pid=$!
-  await_simulator 1 || fail "the demo did not start the simulator"
+  e2e_track "$pid"
+  e2e_await 20 simulator_running || fail "the demo did not start the simulator"
   # Its devices take commands without a password: nothing of it listens beyond loopback.
   sockets=$(ss -Huan "sport = :$device_port" | awk '{ print $4 }' | sort)
   [[ $sockets == $'127.0.0.1:'"$device_port"$'\n127.255.255.255:'"$device_port" ]] ||
@@ -79,8 +67,7 @@ for signal in TERM INT; do
   wait "$pid"
   status=$?
   expected=$([[ $signal == TERM ]] && echo 143 || echo 130)
-  pid=""
   [[ $status -eq $expected ]] || fail "lanorix ended with status $status after SIG$signal"
-  await_simulator 0 || fail "the simulator outlived the program (SIG$signal)"
+  e2e_await 20 simulator_gone || fail "the simulator outlived the program (SIG$signal)"
 done
 echo "ok: the demo finds its six simulated devices on loopback and takes the simulator with it"

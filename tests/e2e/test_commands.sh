@@ -9,22 +9,14 @@
 set -u
 devsim=$2
 driver="$(dirname "$devsim")/lanorix_command_driver"
-root=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=../../scripts/netns.sh
-source "$root/scripts/netns.sh"
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
-netns_require_root
-work=$(mktemp -d)
-trap 'netns_cleanup; rm -rf "$work"' EXIT
-trap 'exit 1' INT TERM HUP
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*; do [[ -f "$f" ]] && { echo "--- $f"; cat "$f"; }; done
-  exit 1
-}
+e2e_require_root
+e2e_init
 [[ -x "$driver" ]] || fail "$driver is missing"
 
-netns_setup "cmd$$" || fail "cannot set up the namespaces"
+e2e_netns_setup cmd
 
 cat >"$work/seg1.devices" <<'DEV'
 # name | model | ip | mask | gateway | mac | version | password
@@ -37,14 +29,9 @@ DEV
 
 for seg in 1 2; do
   ns=NETNS_DEV$seg
-  ip netns exec "${!ns}" "$devsim" --file "$work/seg$seg.devices" --log "$work/seg$seg.log" \
-    --reset-silence 3000 --duration 600 --quiet >"$work/devsim$seg.out" 2>&1 &
+  e2e_devsim "${!ns}" "devsim$seg" --file "$work/seg$seg.devices" --log "$work/seg$seg.log" \
+    --reset-silence 3000 --duration 600 --quiet
 done
-for ((i = 0; i < 50; i++)); do
-  [[ -f "$work/seg1.log" && -f "$work/seg2.log" ]] && break
-  sleep 0.1
-done
-[[ -f "$work/seg1.log" && -f "$work/seg2.log" ]] || fail "the simulators did not start"
 
 # hex TEXT: the bytes of TEXT in upper-case hexadecimal.
 hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n' | tr 'a-f' 'A-F'; }

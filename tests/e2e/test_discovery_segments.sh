@@ -9,21 +9,12 @@ set -u
 lanorix=$1
 devsim=$2
 probe="$(dirname "$devsim")/lanorix_probe"
-root=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=../../scripts/netns.sh
-source "$root/scripts/netns.sh"
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
-netns_require_root
-work=$(mktemp -d)
-trap 'netns_cleanup; rm -rf "$work"' EXIT
-trap 'exit 1' INT TERM HUP
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*; do [[ -f "$f" ]] && { echo "--- $f"; cat "$f"; }; done
-  exit 1
-}
-
-netns_setup "e2e$$" || fail "cannot set up the namespaces"
+e2e_require_root
+e2e_init
+e2e_netns_setup e2e
 
 cat >"$work/seg1.devices" <<'DEV'
 # name | model | ip | mask | gateway | mac | version | password
@@ -40,14 +31,9 @@ DEV
 
 for seg in 1 2; do
   ns=NETNS_DEV$seg
-  ip netns exec "${!ns}" "$devsim" --file "$work/seg$seg.devices" --log "$work/seg$seg.log" \
-    --duration 240 --quiet >"$work/devsim$seg.out" 2>&1 &
+  e2e_devsim "${!ns}" "devsim$seg" --file "$work/seg$seg.devices" --log "$work/seg$seg.log" \
+    --duration 240 --quiet
 done
-for ((i = 0; i < 50; i++)); do
-  [[ -f "$work/seg1.log" && -f "$work/seg2.log" ]] && break
-  sleep 0.1
-done
-[[ -f "$work/seg1.log" && -f "$work/seg2.log" ]] || fail "the simulators did not start"
 
 request="514B5A39$(printf '0%.0s' {1..96})"
 # Each segment's log holds exactly $1 datagrams, every one the discovery request from port
@@ -89,18 +75,12 @@ diff "$work/expected.out" "$work/lanorix.out" >"$work/scan.diff" ||
 
 # With port 4000 held by another program the scan cannot wait for a click on the port
 # message: it prints it on standard error, nothing on standard output, and fails.
-ip netns exec "$NETNS_HOST" "$devsim" --bind 0.0.0.0 --port 4000 --count 1 --duration 120 \
-  --quiet >"$work/holder.out" 2>&1 &
-holder=$!
-for ((i = 0; i < 50; i++)); do
-  ip netns exec "$NETNS_HOST" ss -Hun "sport = :4000" 2>/dev/null | grep -q . && break
-  sleep 0.1
-done
+e2e_devsim "$NETNS_HOST" holder --bind 0.0.0.0 --port 4000 --count 1 --duration 120 --quiet
+holder=$E2E_PID
 timeout 60 ip netns exec "$NETNS_HOST" "$lanorix" --scan --profile "$work/no-profile.ini" \
   >"$work/taken.out" 2>"$work/taken.err"
 status=$?
-kill "$holder" 2>/dev/null
-wait "$holder" 2>/dev/null
+e2e_stop "$holder"
 [[ $status -ne 0 && $status -ne 124 ]] || fail "a scan without its port ended with status $status"
 [[ ! -s "$work/taken.out" ]] || fail "a scan without its port printed rows"
 grep -qF "Socket port '4000' Open fail" "$work/taken.err" || fail "no port message on stderr"

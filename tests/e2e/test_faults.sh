@@ -11,21 +11,12 @@
 set -u
 lanorix=$1
 devsim=$2
-root=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=../../scripts/netns.sh
-source "$root/scripts/netns.sh"
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
-netns_require_root
-work=$(mktemp -d)
-trap 'netns_cleanup; rm -rf "$work"' EXIT
-trap 'exit 1' INT TERM HUP
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*; do [[ -f "$f" ]] && { echo "--- $f"; head -c 4000 "$f"; echo; }; done
-  exit 1
-}
-
-netns_setup "ft$$" || fail "cannot set up the namespaces"
+e2e_require_root
+e2e_init
+e2e_netns_setup ft
 
 # Replies come in file order, which is neither the IP nor the name order.
 cat >"$work/seg1.devices" <<'DEV'
@@ -38,14 +29,9 @@ Echo | 31 | 10.77.2.10 | 255.255.255.0 | 10.77.2.1 | 00-1A-2B-02-00-01 | 1.20 |
 DEV
 for seg in 1 2; do
   ns=NETNS_DEV$seg
-  ip netns exec "${!ns}" "$devsim" --file "$work/seg$seg.devices" --log "$work/seg$seg.log" \
-    --duration 600 --quiet >"$work/devsim$seg.out" 2>&1 &
+  e2e_devsim "${!ns}" "devsim$seg" --file "$work/seg$seg.devices" --log "$work/seg$seg.log" \
+    --duration 600 --quiet
 done
-for ((i = 0; i < 50; i++)); do
-  [[ -f "$work/seg1.log" && -f "$work/seg2.log" ]] && break
-  sleep 0.1
-done
-[[ -f "$work/seg1.log" && -f "$work/seg2.log" ]] || fail "the simulators did not start"
 
 # scan NAME [lanorix options...]: stdout to NAME.out, stderr to NAME.err, status in $status.
 scan() {
@@ -91,13 +77,8 @@ done
 echo "ok: unusable profiles leave the built-in layout"
 
 # 2. Port 4000 held by another process (a second simulator bound there).
-ip netns exec "$NETNS_HOST" "$devsim" --bind 0.0.0.0 --port 4000 --count 0 --duration 240 \
-  --quiet >"$work/holder.out" 2>&1 &
-holder=$!
-for ((i = 0; i < 50; i++)); do
-  grep -q "devsim:" "$work/holder.out" 2>/dev/null && break
-  sleep 0.1
-done
+e2e_devsim "$NETNS_HOST" holder --bind 0.0.0.0 --port 4000 --count 0 --duration 240 --quiet
+holder=$E2E_PID
 requests_before=$(wc -l <"$work/seg1.log")
 scan held --profile "$work/missing.ini"
 ((status == 1)) || fail "port held: status $status"
@@ -107,8 +88,7 @@ grep -c "4000" "$work/held.err" >"$work/held.count"
 grep -q "^lanorix: Socket port '4000' Open fail" "$work/held.err" ||
   fail "port held: not the port message"
 [[ $(wc -l <"$work/seg1.log") -eq $requests_before ]] || fail "port held: a request went out"
-kill "$holder"
-wait "$holder" 2>/dev/null
+e2e_stop "$holder"
 scan freed --profile "$work/missing.ini"
 ((status == 0)) || fail "port freed: status $status"
 cmp -s "$work/builtin.out" "$work/freed.out" || fail "port freed: not every device listed"
@@ -118,10 +98,8 @@ echo "ok: a held port gives the port message once; the next scan after it is fre
 requests_before=$(wc -l <"$work/seg1.log")
 scan updown --profile "$work/missing.ini" &
 scanner=$!
-for ((i = 0; i < 100; i++)); do
-  (($(wc -l <"$work/seg1.log") > requests_before)) && break
-  sleep 0.05
-done
+requested() { (($(wc -l <"$work/seg$1.log") > $2)); }
+e2e_await 30 requested 1 "$requests_before" || fail "interface down and up: no request came"
 ip -n "$NETNS_HOST" link set h1 down
 sleep 1
 ip -n "$NETNS_HOST" link set h1 up
@@ -135,11 +113,13 @@ awk -F'\t' 'NF != 6 { bad = 1 } END { exit bad }' "$work/updown.out" ||
 grep -q $'^Echo\t10.77.2.10' "$work/updown.out" || fail "interface down and up: segment 2 lost"
 
 # 4. The interface is down when the discovery starts and comes up during it: the other
-# segment is found, and the next scan finds both again.
+# segment is found, and the next scan finds both again. It comes up once the request has
+# reached the other segment.
 ip -n "$NETNS_HOST" link set h1 down
+requests_before=$(wc -l <"$work/seg2.log")
 scan downfirst --profile "$work/missing.ini" &
 scanner=$!
-sleep 1
+e2e_await 30 requested 2 "$requests_before" || fail "interface down at the start: no request came"
 ip -n "$NETNS_HOST" link set h1 up
 wait "$scanner"
 status=$?
@@ -147,10 +127,8 @@ status=$?
 ! said "$work/downfirst.err" || fail "interface down at the start: messages on standard error"
 grep -q $'^Echo\t10.77.2.10' "$work/downfirst.out" ||
   fail "interface down at the start: segment 2 not found"
-for ((i = 0; i < 50; i++)); do
-  ip -n "$NETNS_HOST" -4 addr show dev h1 | grep -q "inet " && break
-  sleep 0.1
-done
+has_address() { ip -n "$NETNS_HOST" -4 addr show dev h1 | grep -q "inet "; }
+e2e_await 5 has_address
 scan again --profile "$work/missing.ini"
 cmp -s "$work/builtin.out" "$work/again.out" || fail "after the interface came back: not every device"
 echo "ok: the interface going down and up during a discovery harms nothing"

@@ -20,13 +20,9 @@ fi
 # Inside the source tree's build folder, so that ccache (with the source as its base) finds
 # the objects of an earlier run whatever this run's directory is called.
 mkdir -p "$root/build" 2>/dev/null
-work=$(mktemp -d "$root/build/install-e2e.XXXXXX" 2>/dev/null || mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.log; do [[ -f "$f" ]] && { echo "--- $f"; tail -40 "$f"; }; done
-  exit 1
-}
+# shellcheck source=lib.sh
+source "$root/tests/e2e/lib.sh"
+e2e_init "$root/build"
 started=$SECONDS
 
 generator=()

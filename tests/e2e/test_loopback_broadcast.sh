@@ -8,34 +8,18 @@ set -u
 lanorix=$1
 devsim=$2
 probe="$(dirname "$devsim")/lanorix_probe"
-root=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=../../scripts/netns.sh
-source "$root/scripts/netns.sh"
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
-netns_require_root
-work=$(mktemp -d)
-trap 'netns_cleanup; rm -rf "$work"' EXIT
-trap 'exit 1' INT TERM HUP
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*; do [[ -f "$f" ]] && { echo "--- $f"; cat "$f"; }; done
-  exit 1
-}
-
-netns_setup "lo$$" || fail "cannot set up the namespaces"
-ip netns exec "$NETNS_HOST" "$devsim" --port 3636 --count 3 --log "$work/local.log" \
-  --duration 240 --quiet >"$work/devsim.out" 2>&1 &
+e2e_require_root
+e2e_init
+e2e_netns_setup lo
+e2e_devsim "$NETNS_HOST" devsim --port 3636 --count 3 --log "$work/local.log" --duration 240 \
+  --quiet
 for seg in 1 2; do
   ns=NETNS_DEV$seg
-  ip netns exec "${!ns}" "$devsim" --port 3636 --log "$work/seg$seg.log" --duration 240 \
-    --quiet >"$work/devsim$seg.out" 2>&1 &
+  e2e_devsim "${!ns}" "devsim$seg" --port 3636 --log "$work/seg$seg.log" --duration 240 --quiet
 done
-for ((i = 0; i < 50; i++)); do
-  [[ -f "$work/local.log" && -f "$work/seg1.log" && -f "$work/seg2.log" ]] && break
-  sleep 0.1
-done
-[[ -f "$work/local.log" && -f "$work/seg1.log" && -f "$work/seg2.log" ]] ||
-  fail "the simulators did not start"
 
 addressing=(--broadcast 127.255.255.255 --device-port 3636)
 "$lanorix" --help 2>/dev/null | grep -q -- '--scan' || fail "lanorix offers no --scan"
@@ -60,11 +44,10 @@ grep -qx "replies 3" "$work/probe.out" || fail "expected 3 replies"
 ip netns exec "$NETNS_HOST" env QT_QPA_PLATFORM=offscreen "$lanorix" --demo --device-port 3737 \
   --local-port 4100 >"$work/demo.out" 2>"$work/demo.err" &
 demo=$!
+e2e_track "$demo"
 demo_sockets() { ip netns exec "$NETNS_HOST" ss -Huan "sport = :3737" | awk '{ print $4 }' | sort; }
-for ((i = 0; i < 200; i++)); do
-  [[ $(demo_sockets | wc -l) -ge 2 ]] && break
-  sleep 0.1
-done
+both_listen() { [[ $(demo_sockets | wc -l) -ge 2 ]]; }
+e2e_await 20 both_listen
 sockets=$(demo_sockets)
 [[ $sockets == $'127.0.0.1:3737\n127.255.255.255:3737' ]] ||
   fail "the demo's simulator listens on: ${sockets:-nothing}"

@@ -8,21 +8,12 @@
 set -u
 lanorix=$1
 devsim=$2
-root=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=../../scripts/netns.sh
-source "$root/scripts/netns.sh"
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
-netns_require_root
-work=$(mktemp -d)
-trap 'netns_cleanup; rm -rf "$work"' EXIT
-trap 'exit 1' INT TERM HUP
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*; do [[ -f "$f" ]] && { echo "--- $f"; cat "$f"; }; done
-  exit 1
-}
-
-netns_setup "lay$$" || fail "cannot set up the namespaces"
+e2e_require_root
+e2e_init
+e2e_netns_setup lay
 
 cat >"$work/seg1.devices" <<'DEV'
 Gamma | 31 | 10.77.1.10 | 255.255.255.0 | 10.77.1.3 | 00-1A-2B-01-00-01 | 1.20 |
@@ -30,8 +21,7 @@ Beta | 31 | 10.77.1.11 | 255.255.255.0 | 10.77.1.20 | 00-1A-2B-01-00-02 | 1.20 |
 Alpha | 32 | 10.77.1.12 | 255.255.255.0 | 10.77.1.20 | 00-1A-2B-01-00-03 | 2.05 |
 Delta | 31 | 10.77.1.13 | 255.255.0.0 | 10.77.1.100 | 00-1A-2B-01-00-04 | 1.20 |
 DEV
-ip netns exec "$NETNS_DEV1" "$devsim" --file "$work/seg1.devices" --duration 240 --quiet \
-  >"$work/devsim.out" 2>&1 &
+e2e_devsim "$NETNS_DEV1" devsim --file "$work/seg1.devices" --duration 240 --quiet
 
 # count 6, sort state -4, then per column: visible, width, reserved, logical order
 hex() { printf '%s' "$@"; }
