@@ -2,9 +2,9 @@
 
 #include "app/CTarvexApp.h"
 #include "platform/afx/CFrameWnd.h"
-#include "platform/afx/Services.h"
-#include "platform/afx/SocketSettings.h"
-#include "platform/afx/WindowSystem.h"
+#include "platform/system/Services.h"
+#include "platform/system/SocketSettings.h"
+#include "platform/system/WindowSystem.h"
 #include "res/ProgramResources.h"
 #include "view/CTarvexView.h"
 

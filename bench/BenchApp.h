@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "BenchReplies.h"
-#include "platform/afx/ManualClock.h"
-#include "platform/afx/MemoryNetwork.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/MemoryNetwork.h"
 
 class CTarvexApp;
 class CTarvexView;

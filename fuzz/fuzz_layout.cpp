@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ListOpsRun.h"
-#include "platform/afx/WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "ListOpsRun.h"
-#include "platform/afx/WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Long sequences add little past a few hundred steps and slow every run down.

@@ -1,6 +1,6 @@
 #include "app/CMainFrame.h"
 
-#include "platform/afx/CDC.h"
+#include "platform/system/CDC.h"
 
 namespace {
 

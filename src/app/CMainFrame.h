@@ -3,9 +3,9 @@
 #pragma once
 
 #include "platform/afx/CFrameWnd.h"
-#include "platform/afx/CImageList.h"
 #include "platform/afx/CStatusBar.h"
 #include "platform/afx/CToolBar.h"
+#include "platform/system/CImageList.h"
 
 class CMainFrame : public CFrameWnd {
   DECLARE_MESSAGE_MAP()

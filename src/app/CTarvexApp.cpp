@@ -7,7 +7,8 @@
 #include "app/CTarvexDoc.h"
 #include "platform/afx/CDocTemplate.h"
 #include "platform/afx/PlatformInit.h"
-#include "platform/afx/Resources.h"
+#include "platform/controls/CommonControls.h"
+#include "platform/system/Resources.h"
 #include "view/CTarvexView.h"
 
 namespace {

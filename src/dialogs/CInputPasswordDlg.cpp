@@ -1,7 +1,7 @@
 #include "dialogs/CInputPasswordDlg.h"
 
 #include "platform/afx/CDataExchange.h"
-#include "platform/afx/SecureWipe.h"
+#include "platform/system/SecureWipe.h"
 
 BEGIN_MESSAGE_MAP(CInputPasswordDlg, CDialog)
 END_MESSAGE_MAP()

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/afx/InvalidArgException.h"
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 
 // No common-controls library to probe here: the header draws sort flags natively unless a
 // test sets level 1 before the first construction.

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "listctrl/ListRecords.h"
-#include "platform/afx/CDC.h"
-#include "platform/afx/CImageList.h"
 #include "platform/afx/CWnd.h"
+#include "platform/system/CDC.h"
+#include "platform/system/CImageList.h"
 
 class CListBase {
  public:

@@ -5,7 +5,7 @@
 
 #include "listctrl/CListBase.h"
 #include "platform/afx/CMenu.h"
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "listctrl/CListBase.h"
-#include "platform/afx/CFont.h"
-#include "platform/afx/Services.h"
+#include "platform/system/CFont.h"
+#include "platform/system/Services.h"
 
 namespace {
 

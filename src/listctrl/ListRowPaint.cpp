@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "listctrl/CListBase.h"
-#include "platform/afx/CFont.h"
-#include "platform/afx/Services.h"
+#include "platform/system/CFont.h"
+#include "platform/system/Services.h"
 
 namespace {
 

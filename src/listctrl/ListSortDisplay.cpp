@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "listctrl/CListBase.h"
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 #include "res/ArrowBitmaps.h"
 
 void CListBase::ApplySortIndicators() {

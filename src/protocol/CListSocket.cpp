@@ -9,7 +9,7 @@
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CStatusBar.h"
 #include "platform/afx/CWinApp.h"
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 #include "protocol/DevicePacket.h"
 #include "view/CTarvexView.h"
 

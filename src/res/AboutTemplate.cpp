@@ -1,7 +1,7 @@
 #include "res/AboutTemplate.h"
 
 #include "LanorixVersion.h"
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 
 namespace {
 

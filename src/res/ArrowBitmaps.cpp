@@ -1,7 +1,7 @@
 // The sort arrows of headers that cannot draw sort flags: black figures on white.
 #include "res/ArrowBitmaps.h"
 
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 
 namespace {
 

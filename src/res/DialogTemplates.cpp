@@ -2,7 +2,7 @@
 // created as a visible child window.
 #include "res/DialogTemplates.h"
 
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 #include "res/FrameworkStrings.h"
 
 namespace {

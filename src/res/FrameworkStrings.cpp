@@ -2,7 +2,7 @@
 #include "res/FrameworkStrings.h"
 
 #include "platform/afx/CDataExchange.h"
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 
 void RegisterFrameworkStrings() {
   auto& s = ResourceTable::Get().strings;

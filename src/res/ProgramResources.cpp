@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 #include "res/AboutTemplate.h"
 #include "res/ArrowBitmaps.h"
 #include "res/DialogTemplates.h"

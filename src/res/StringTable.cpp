@@ -2,7 +2,7 @@
 #include "res/StringTable.h"
 
 #include "LanorixVersion.h"
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 
 void RegisterStringTable() {
   auto& s = ResourceTable::Get().strings;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 #include "protocol/AddressText.h"
 #include "view/DeviceNameText.h"
 

@@ -5,8 +5,8 @@
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CStatusBar.h"
 #include "platform/afx/CWinApp.h"
-#include "platform/afx/Resources.h"
-#include "platform/afx/SocketSettings.h"
+#include "platform/system/Resources.h"
+#include "platform/system/SocketSettings.h"
 #include "protocol/CListSocket.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "listctrl/CListViewEx.h"
-#include "platform/afx/CImageList.h"
 #include "platform/afx/CMenu.h"
+#include "platform/system/CImageList.h"
 #include "protocol/DevicePacket.h"
 #include "view/CDeviceRecord.h"
 

@@ -1,7 +1,7 @@
 // The device list's sort order and its display: column clicks, the sort indicator and tint,
 // Auto Arrange, the three display modes and the context menu.
 #include "platform/afx/CWinApp.h"
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 #include "view/CTarvexView.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // printer's current font.
 #include <algorithm>
 
-#include "platform/afx/CPrintInfo.h"
+#include "platform/system/CPrintInfo.h"
 #include "view/CTarvexView.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "view/CommandSupport.h"
 
 #include "platform/afx/CWinApp.h"
-#include "platform/afx/Services.h"
-#include "platform/afx/SocketSettings.h"
+#include "platform/system/Services.h"
+#include "platform/system/SocketSettings.h"
 #include "protocol/CListSocket.h"
 
 std::string CommandSupport::CellText(int row, int column) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/afx/SecureWipe.h"
+#include "platform/system/SecureWipe.h"
 #include "protocol/DevicePacket.h"
 #include "view/CTarvexView.h"
 

@@ -1,6 +1,6 @@
 // Web Browser: the registered web browser, started once for every selected row with the row's
 // IP address as its only argument. Nothing is reported when there is no browser.
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 #include "view/CTarvexView.h"
 #include "view/CommandSupport.h"
 

@@ -15,11 +15,11 @@
 #include "dialogs/CInputMACDlg.h"
 #include "dialogs/CInputPasswordDlg.h"
 #include "platform/afx/CWinApp.h"
-#include "platform/afx/Services.h"
-#include "platform/afx/WindowSystem.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtDialogIpAddress.h"
 #include "platform/qt/QtModalDriver.h"
+#include "platform/system/Services.h"
+#include "platform/system/WindowSystem.h"
 #include "res/ProgramResources.h"
 
 static void PrintTo(const QString& text, std::ostream* os) {

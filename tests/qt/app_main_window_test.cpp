@@ -18,14 +18,14 @@
 #include "app/CTarvexApp.h"
 #include "platform/afx/CMenu.h"
 #include "platform/afx/CView.h"
-#include "platform/afx/ManualClock.h"
-#include "platform/afx/MemoryNetwork.h"
-#include "platform/afx/ScriptedModalDriver.h"
 #include "platform/qt/QtDesktopService.h"
 #include "platform/qt/QtFrameStatusBar.h"
 #include "platform/qt/QtFrameToolBar.h"
 #include "platform/qt/QtFrameWindow.h"
 #include "platform/qt/QtModalDriver.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/MemoryNetwork.h"
+#include "platform/testing/ScriptedModalDriver.h"
 #include "res/ProgramResources.h"
 
 namespace {

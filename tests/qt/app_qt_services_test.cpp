@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/afx/CWnd.h"
-#include "platform/afx/Services.h"
 #include "platform/qt/QtDatagramNetwork.h"
 #include "platform/qt/QtTimerService.h"
+#include "platform/system/Services.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "dialogs/CInputIPDlg.h"
 #include "dialogs/CInputMACDlg.h"
 #include "dialogs/CInputPasswordDlg.h"
-#include "platform/afx/Services.h"
-#include "platform/afx/WindowSystem.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtDialogIpAddress.h"
 #include "platform/qt/QtModalDriver.h"
+#include "platform/system/Services.h"
+#include "platform/system/WindowSystem.h"
 #include "res/DialogTemplates.h"
 #include "res/StringTable.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/afx/CWnd.h"
-#include "platform/listview/CommonControls.h"
+#include "platform/controls/CommonControls.h"
 #include "platform/qt/QtListHost.h"
 #include "platform/qt/QtListHostKeys.h"
 

@@ -11,10 +11,10 @@
 #include <QPrinter>
 #include <memory>
 
-#include "platform/afx/CFont.h"
-#include "platform/afx/CImageList.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/QtImages.h"
+#include "platform/system/CFont.h"
+#include "platform/system/CImageList.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <QPalette>
 #include <string>
 
-#include "platform/afx/CImageList.h"
 #include "platform/afx/CWnd.h"
-#include "platform/afx/Services.h"
-#include "platform/listview/CommonControls.h"
+#include "platform/controls/CommonControls.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/QtDesktopService.h"
 #include "platform/qt/QtListHost.h"
+#include "platform/system/CImageList.h"
+#include "platform/system/Services.h"
 #include "res/ProgramResources.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <QStringList>
 #include <string>
 
-#include "platform/afx/CPrintInfo.h"
 #include "platform/qt/QtPrinterService.h"
+#include "platform/system/CPrintInfo.h"
 #include "unit/view_fixture.h"
 
 namespace viewtest {

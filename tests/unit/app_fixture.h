@@ -12,12 +12,12 @@
 
 #include "app/CMainFrame.h"
 #include "app/CTarvexApp.h"
-#include "platform/afx/CDC.h"
 #include "platform/afx/CMenu.h"
-#include "platform/afx/ManualClock.h"
-#include "platform/afx/MemoryNetwork.h"
-#include "platform/afx/ScriptedModalDriver.h"
-#include "platform/afx/Services.h"
+#include "platform/system/CDC.h"
+#include "platform/system/Services.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/MemoryNetwork.h"
+#include "platform/testing/ScriptedModalDriver.h"
 #include "res/ProgramResources.h"
 
 namespace apptest {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/afx/IniProfileStore.h"
+#include "platform/posix/IniProfileStore.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/afx/CImageList.h"
 #include "platform/afx/CMenu.h"
 #include "platform/afx/CToolBar.h"
-#include "platform/afx/Resources.h"
+#include "platform/system/CImageList.h"
+#include "platform/system/Resources.h"
 #include "res/ProgramResources.h"
 
 namespace {

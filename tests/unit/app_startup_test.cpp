@@ -3,7 +3,7 @@
 #include "app_fixture.h"
 #include "platform/afx/CDocTemplate.h"
 #include "platform/afx/CDocument.h"
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 
 namespace apptest {
 namespace {

@@ -2,7 +2,7 @@
 // exactly as they always have.
 #include <gtest/gtest.h>
 
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 #include "res/ProgramResources.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "platform/afx/SocketSettings.h"
+#include "platform/system/SocketSettings.h"
 #include "view/CTarvexView.h"
 
 namespace commandtest {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/afx/SecureWipe.h"
-#include "platform/afx/StandardControls.h"
-#include "platform/afx/WindowSystem.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/system/SecureWipe.h"
+#include "platform/system/WindowSystem.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/afx/ManualClock.h"
-#include "platform/afx/ScriptedModalDriver.h"
-#include "platform/afx/Services.h"
-#include "platform/afx/WindowSystem.h"
+#include "platform/system/Services.h"
+#include "platform/system/WindowSystem.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/ScriptedModalDriver.h"
 #include "res/DialogTemplates.h"
 #include "res/StringTable.h"
 

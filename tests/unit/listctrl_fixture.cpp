@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/listview/CommonControls.h"
+#include "platform/controls/CommonControls.h"
 
 ScriptedDesktop::ScriptedDesktop() : m_previous(AfxServices().desktop) {
   AfxServices().desktop = this;

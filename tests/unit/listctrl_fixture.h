@@ -7,7 +7,7 @@
 
 #include "listctrl/CListViewEx.h"
 #include "platform/afx/CMenu.h"
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 
 // A desktop whose colour depth, cursor and menu choice a test sets; it installs itself in the
 // platform services while it lives.

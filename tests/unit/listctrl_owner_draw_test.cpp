@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "listctrl_fixture.h"
-#include "platform/afx/RecordingDC.h"
+#include "platform/testing/RecordingDC.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "listctrl_fixture.h"
-#include "platform/afx/CImageList.h"
-#include "platform/afx/RecordingDC.h"
+#include "platform/system/CImageList.h"
+#include "platform/testing/RecordingDC.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/afx/CImageList.h"
 #include "platform/afx/CWnd.h"
-#include "platform/afx/RecordingDC.h"
-#include "platform/afx/Services.h"
-#include "platform/listview/CommonControls.h"
-#include "platform/listview/KeyState.h"
+#include "platform/controls/CommonControls.h"
+#include "platform/controls/KeyState.h"
+#include "platform/system/CImageList.h"
+#include "platform/system/Services.h"
+#include "platform/testing/RecordingDC.h"
 
 namespace listview_test {
 

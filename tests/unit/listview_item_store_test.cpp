@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/listview/ListItemStore.h"
+#include "platform/controls/ListItemStore.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Painting of the list-view control through the recording device context.
 #include "listview_fixture.h"
-#include "platform/afx/CFont.h"
 #include "platform/afx/CListView.h"
+#include "platform/system/CFont.h"
 
 namespace listview_test {
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/afx/CPrintInfo.h"
-#include "platform/afx/RecordingPrinter.h"
+#include "platform/system/CPrintInfo.h"
+#include "platform/testing/RecordingPrinter.h"
 #include "view_fixture.h"
 
 namespace viewtest {

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/afx/SocketSettings.h"
 #include "platform/posix/DatagramReader.h"
 #include "platform/posix/PosixNetwork.h"
+#include "platform/system/SocketSettings.h"
 
 namespace {
 

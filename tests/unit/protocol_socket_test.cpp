@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/afx/CSocket.h"
-#include "platform/afx/MemoryNetwork.h"
-#include "platform/afx/Services.h"
-#include "platform/afx/SocketSettings.h"
+#include "platform/system/Services.h"
+#include "platform/system/SocketSettings.h"
+#include "platform/testing/MemoryNetwork.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/listview/KeyState.h"
+#include "platform/controls/KeyState.h"
 #include "view_fixture.h"
 
 namespace viewtest {

@@ -10,8 +10,8 @@
 #include "platform/afx/CDocument.h"
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CView.h"
-#include "platform/afx/ManualClock.h"
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
+#include "platform/testing/ManualClock.h"
 
 namespace {
 

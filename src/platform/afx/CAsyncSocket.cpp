@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Services.h"
-#include "SocketSettings.h"
+#include "platform/system/Services.h"
+#include "platform/system/SocketSettings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "CDataExchange.h"
 
 #include "CWinApp.h"
-#include "Resources.h"
-#include "SecureWipe.h"
+#include "platform/system/Resources.h"
+#include "platform/system/SecureWipe.h"
 
 HWND CDataExchange::PrepareCtrl(int id) {
   HWND control = ::GetDlgItem(m_pDlgWnd->m_hWnd, id);

@@ -1,11 +1,11 @@
 #include "CDialog.h"
 
-#include "ButtonControl.h"
 #include "CDataExchange.h"
 #include "CWinApp.h"
-#include "Resources.h"
-#include "Services.h"
-#include "StandardControls.h"
+#include "platform/controls/ButtonControl.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/system/Resources.h"
+#include "platform/system/Services.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)

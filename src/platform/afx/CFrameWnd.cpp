@@ -5,7 +5,7 @@
 #include "CToolBar.h"
 #include "CView.h"
 #include "CWinApp.h"
-#include "Resources.h"
+#include "platform/system/Resources.h"
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_WM_CREATE()

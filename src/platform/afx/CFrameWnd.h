@@ -7,7 +7,7 @@
 
 #include "CMenu.h"
 #include "CWnd.h"
-#include "Resources.h"
+#include "platform/system/Resources.h"
 
 class CView;
 class CDocument;

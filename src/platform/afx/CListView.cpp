@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/listview/CommonControls.h"
+#include "platform/controls/CommonControls.h"
 
 BEGIN_MESSAGE_MAP(CListView, CView)
 END_MESSAGE_MAP()

@@ -3,7 +3,7 @@
 #include "CCmdTarget.h"
 #include "CFrameWnd.h"
 #include "CWinApp.h"
-#include "Services.h"
+#include "platform/system/Services.h"
 
 namespace {
 

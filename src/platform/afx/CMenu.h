@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Resources.h"
+#include "platform/system/Resources.h"
 
 class CWnd;
 

@@ -1,6 +1,6 @@
 #include "CStatusBar.h"
 
-#include "Resources.h"
+#include "platform/system/Resources.h"
 
 BEGIN_MESSAGE_MAP(CStatusBar, CWnd)
 ON_MESSAGE(WM_SETTEXT, OnSetText)

@@ -1,7 +1,7 @@
 #include "CToolBar.h"
 
 #include "CCmdTarget.h"
-#include "Resources.h"
+#include "platform/system/Resources.h"
 
 BEGIN_MESSAGE_MAP(CToolBar, CWnd)
 END_MESSAGE_MAP()

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CWnd.h"
-#include "Resources.h"
+#include "platform/system/Resources.h"
 
 class CDC;
 

@@ -1,9 +1,9 @@
 // CView printing: the framework's print loop on the platform's printer service.
-#include "CDC.h"
 #include "CDocument.h"
-#include "CPrintInfo.h"
 #include "CView.h"
-#include "Services.h"
+#include "platform/system/CDC.h"
+#include "platform/system/CPrintInfo.h"
+#include "platform/system/Services.h"
 
 BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) {
   return DoPreparePrinting(pInfo);

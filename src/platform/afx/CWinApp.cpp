@@ -4,8 +4,8 @@
 
 #include "CDocTemplate.h"
 #include "CWnd.h"
-#include "Resources.h"
-#include "Services.h"
+#include "platform/system/Resources.h"
+#include "platform/system/Services.h"
 
 namespace {
 CWinApp* g_app = nullptr;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "CFrameWnd.h"
-#include "Services.h"
+#include "platform/system/Services.h"
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "CCmdTarget.h"
-#include "WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 class CWnd : public CCmdTarget {
   DECLARE_MESSAGE_MAP()

@@ -1,13 +1,8 @@
 #include "PlatformInit.h"
 
-#include "Services.h"
-#include "StandardControls.h"
-#include "platform/listview/CommonControls.h"
+#include <memory>
 
-void InitCommonControls() {
-  RegisterCommonControls();
-  RegisterDialogControls();
-}
+#include "platform/system/Services.h"
 
 BOOL AfxSocketInit() {
   DatagramNetwork* network = AfxServices().network;

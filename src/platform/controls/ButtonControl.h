@@ -2,7 +2,7 @@
 // has the focus) tells its parent with WM_COMMAND / BN_CLICKED; a group box only shows a text.
 #pragma once
 
-#include "WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 class ButtonControl final : public WindowControl {
  public:

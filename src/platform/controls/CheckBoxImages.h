@@ -4,6 +4,6 @@
 
 #include <memory>
 
-#include "platform/afx/CImageList.h"
+#include "platform/system/CImageList.h"
 
 std::unique_ptr<ImageList> CreateCheckBoxImages();

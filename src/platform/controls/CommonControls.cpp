@@ -4,6 +4,7 @@
 
 #include "HeaderControl.h"
 #include "ListViewControl.h"
+#include "StandardControls.h"
 
 void RegisterCommonControls() {
   static bool registered = false;
@@ -13,4 +14,9 @@ void RegisterCommonControls() {
                       [](HWND hwnd) { return std::make_unique<HeaderControl>(hwnd); });
   RegisterWindowClass("SysListView32",
                       [](HWND hwnd) { return std::make_unique<ListViewControl>(hwnd); });
+}
+
+void InitCommonControls() {
+  RegisterCommonControls();
+  RegisterDialogControls();
 }

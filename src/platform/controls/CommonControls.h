@@ -4,3 +4,5 @@
 
 // Registers both classes; calling it again changes nothing.
 void RegisterCommonControls();
+// Registers the window classes of the standard and common controls.
+void InitCommonControls();

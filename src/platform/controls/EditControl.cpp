@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "SecureWipe.h"
 #include "StandardControls.h"
+#include "platform/system/SecureWipe.h"
 
 namespace {
 

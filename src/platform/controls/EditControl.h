@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 class EditControl final : public WindowControl {
  public:

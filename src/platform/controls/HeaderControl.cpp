@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/afx/CDC.h"
+#include "platform/system/CDC.h"
 
 namespace {
 

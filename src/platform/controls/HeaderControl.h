@@ -16,7 +16,7 @@
 #pragma once
 
 #include "HeaderItems.h"
-#include "platform/afx/WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 class CDC;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 class IpAddressControl final : public WindowControl {
  public:

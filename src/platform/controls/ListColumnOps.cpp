@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "TextCopy.h"
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 
 namespace {
 

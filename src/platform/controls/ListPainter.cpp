@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/afx/CDC.h"
-#include "platform/afx/Services.h"
+#include "platform/system/CDC.h"
+#include "platform/system/Services.h"
 
 namespace {
 

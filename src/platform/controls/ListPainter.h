@@ -12,7 +12,7 @@
 
 #include "ListLayout.h"
 #include "ListNotifier.h"
-#include "platform/afx/CFont.h"
+#include "platform/system/CFont.h"
 
 class CDC;
 

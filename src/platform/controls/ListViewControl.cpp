@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "CheckBoxImages.h"
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "HeaderControl.h"
 #include "ListItemStore.h"
-#include "platform/afx/CImageList.h"
-#include "platform/afx/WindowSystem.h"
+#include "platform/system/CImageList.h"
+#include "platform/system/WindowSystem.h"
 
 // What the list keeps of a column besides what its header item holds (title, width, order).
 struct ListColumn {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 // Registers the four control classes; calling it again changes nothing.
 void RegisterDialogControls();

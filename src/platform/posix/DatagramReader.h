@@ -16,7 +16,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 
 class DatagramReader {
  public:

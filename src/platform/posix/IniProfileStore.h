@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "Services.h"
+#include "platform/system/Services.h"
 
 class IniProfileStore final : public ProfileStore {
  public:

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <set>
 
-#include "platform/afx/SocketSettings.h"
+#include "platform/system/SocketSettings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "DatagramReader.h"
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 
 class PosixDatagramEndpoint final : public DatagramEndpoint {
  public:

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "PosixDatagramEndpoint.h"
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 
 class PosixNetwork final : public DatagramNetwork {
  public:

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/afx/Services.h"
 #include "platform/posix/ProgramLauncherWebBrowser.h"
+#include "platform/system/Services.h"
 
 class ProgramLauncherPosix final : public ProgramLauncher {
  public:

@@ -17,8 +17,8 @@
 #include <utility>
 
 #include "QtImages.h"
-#include "platform/afx/CFont.h"
-#include "platform/afx/CImageList.h"
+#include "platform/system/CFont.h"
+#include "platform/system/CImageList.h"
 
 namespace {
 

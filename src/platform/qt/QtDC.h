@@ -8,7 +8,7 @@
 #include <QRect>
 #include <memory>
 
-#include "platform/afx/CDC.h"
+#include "platform/system/CDC.h"
 
 class QPaintDevice;
 class QStyle;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 
 class PosixNetwork;
 

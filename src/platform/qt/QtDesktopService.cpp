@@ -11,7 +11,7 @@
 #include "QtDC.h"
 #include "QtMenuBuilder.h"
 #include "platform/afx/CMenu.h"
-#include "platform/afx/SystemCursors.h"
+#include "platform/system/SystemCursors.h"
 
 namespace {
 

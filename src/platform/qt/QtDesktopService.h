@@ -2,7 +2,7 @@
 // screen's colour depth, cursors and text measuring with the application font.
 #pragma once
 
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 
 class QtDesktopService final : public DesktopService {
  public:

@@ -12,7 +12,7 @@
 #include "QtImages.h"
 #include "platform/afx/CDialog.h"
 #include "platform/afx/CWinApp.h"
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QByteArray>
 
 #include "QtDialogEditValidator.h"
-#include "platform/afx/SecureWipe.h"
+#include "platform/system/SecureWipe.h"
 
 QtDialogEdit::QtDialogEdit(HWND edit, QWidget* parent)
     : QLineEdit(parent),

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/afx/WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 namespace {
 

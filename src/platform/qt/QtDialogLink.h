@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/afx/WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 class QtDialogLink final : public WindowHost {
  public:

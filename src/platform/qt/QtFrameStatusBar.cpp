@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 
 namespace {
 constexpr int kPanePadding = 12;  // text margin inside an indicator pane

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/afx/CStatusBar.h"
-#include "platform/afx/WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 class QLabel;
 

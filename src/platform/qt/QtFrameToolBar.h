@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/afx/CToolBar.h"
-#include "platform/afx/WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 class CFrameWnd;
 class QtDC;

@@ -18,7 +18,7 @@
 #include "platform/afx/CStatusBar.h"
 #include "platform/afx/CToolBar.h"
 #include "platform/afx/CView.h"
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 
 namespace {
 

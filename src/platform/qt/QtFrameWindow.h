@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <vector>
 
-#include "platform/afx/WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 class CFrameWnd;
 class CMenu;

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 
 namespace {
 

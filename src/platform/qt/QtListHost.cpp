@@ -14,9 +14,9 @@
 #include "QtDC.h"
 #include "QtListAccessibleEvents.h"
 #include "QtListHostKeys.h"
-#include "platform/afx/SystemCursors.h"
-#include "platform/afx/WindowSystem.h"
-#include "platform/listview/KeyState.h"
+#include "platform/controls/KeyState.h"
+#include "platform/system/SystemCursors.h"
+#include "platform/system/WindowSystem.h"
 
 // What the window system sees of the host for one of its two windows.
 class QtListHost::Link final : public WindowHost {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/afx/WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 namespace {
 

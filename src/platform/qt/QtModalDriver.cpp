@@ -6,7 +6,7 @@
 
 #include "QtDialog.h"
 #include "platform/afx/CDialog.h"
-#include "platform/afx/Resources.h"
+#include "platform/system/Resources.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 
 struct DialogTemplate;
 class QWidget;

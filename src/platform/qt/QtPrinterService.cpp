@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "QtDC.h"
-#include "platform/afx/CPrintInfo.h"
+#include "platform/system/CPrintInfo.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QPrinter>
 #include <memory>
 
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 
 class QtDC;
 

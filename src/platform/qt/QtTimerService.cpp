@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/afx/WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 QtTimerService::QtTimerService() {
   m_clock.start();

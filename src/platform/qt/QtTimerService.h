@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "platform/afx/Services.h"
+#include "platform/system/Services.h"
 
 class QtTimerService final : public QObject, public TimerService {
   Q_OBJECT

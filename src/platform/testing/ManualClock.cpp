@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "WindowSystem.h"
+#include "platform/system/WindowSystem.h"
 
 void ManualClock::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) {
   KillTimer(hwnd, id);

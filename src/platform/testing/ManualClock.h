@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Services.h"
+#include "platform/system/Services.h"
 
 class ManualClock final : public TimerService {
  public:

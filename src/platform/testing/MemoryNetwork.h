@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "Services.h"
+#include "platform/system/Services.h"
 
 class MemoryNetwork final : public DatagramNetwork {
  public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "Services.h"
+#include "platform/system/Services.h"
 
 RecordingDC::RecordingDC(RECT clip) : m_clip(clip) {}
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CDC.h"
+#include "platform/system/CDC.h"
 
 class RecordingDC final : public CDC {
  public:

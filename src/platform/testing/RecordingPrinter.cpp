@@ -1,6 +1,6 @@
 #include "RecordingPrinter.h"
 
-#include "CPrintInfo.h"
+#include "platform/system/CPrintInfo.h"
 
 RecordingPrinter::RecordingPrinter() : m_previous(AfxServices().printer) {
   metrics.tmHeight = 16;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RecordingDC.h"
-#include "Services.h"
+#include "platform/system/Services.h"
 
 class RecordingPrinter final : public PrinterService {
  public:

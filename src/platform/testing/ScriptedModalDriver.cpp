@@ -1,6 +1,6 @@
 #include "ScriptedModalDriver.h"
 
-#include "StandardControls.h"
+#include "platform/controls/StandardControls.h"
 
 std::string ScriptedModalDriver::Prompt::ControlText(int id) const {
   for (const ShownControl& c : controls)

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "CDialog.h"
-#include "Services.h"
+#include "platform/afx/CDialog.h"
+#include "platform/system/Services.h"
 
 class ScriptedModalDriver final : public ModalDriver {
  public:

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "platform/afx/CSocket.h"
-#include "platform/afx/Services.h"
-#include "platform/afx/SocketSettings.h"
 #include "platform/posix/PosixNetwork.h"
+#include "platform/system/Services.h"
+#include "platform/system/SocketSettings.h"
 #include "protocol/AddressText.h"
 #include "protocol/DevicePacket.h"
 
