@@ -5,12 +5,25 @@
 #include <cstdint>
 
 #include "platform/afx/CSocket.h"
+#include "protocol/DevicePacket.h"
 
-class CTarvexView;
+// What the socket hands its replies to: the device list view, which installs itself. The
+// socket knows no view, frame or status bar.
+class DeviceReplyTarget {
+ public:
+  // Makes the device of one reply a row of the list.
+  virtual void AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE]) = 0;
+  // Shows the number of replies handled in the online-count pane.
+  virtual void ShowOnlineCount(std::int32_t count) = 0;
+
+ protected:
+  ~DeviceReplyTarget() = default;
+};
 
 class CListSocket final : public CSocket {
  public:
-  CListSocket();
+  // target (not owned) outlives the socket: the view deletes its socket when it goes.
+  explicit CListSocket(DeviceReplyTarget* target);
   ~CListSocket() override;
 
   void OnReceive(int nErrorCode) override;
@@ -21,6 +34,5 @@ class CListSocket final : public CSocket {
   std::int32_t m_bReplySeen = 0;
 
  private:
-  // The first view of the first document of the first template; null before it exists.
-  static CTarvexView* FindView();
+  DeviceReplyTarget* m_pTarget;
 };

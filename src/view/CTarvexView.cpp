@@ -1,6 +1,7 @@
 #include "view/CTarvexView.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CStatusBar.h"
@@ -87,7 +88,7 @@ BOOL CTarvexView::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CTarvexView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CListViewEx::OnCreate(lpCreateStruct) == -1) return -1;
-  m_pSocket = std::make_unique<CListSocket>();
+  m_pSocket = std::make_unique<CListSocket>(this);
   OnRefresh();
   return 0;
 }
@@ -95,11 +96,7 @@ int CTarvexView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 void CTarvexView::OnInitialUpdate() {
   CListViewEx::OnInitialUpdate();
 
-  if (CFrameWnd* frame = GetParentFrame()) {
-    if (CStatusBar* bar = frame->GetMessageBar())
-      bar->SetPaneText(bar->CommandToIndex(ID_INDICATOR_EXT), AfxLoadString(IDS_ONLINE) + " : 0",
-                       TRUE);
-  }
+  ShowOnlineCount(0);
   m_menuContext.DestroyMenu();
   m_menuContext.LoadMenu(IDR_CONTEXT_MENU);
   SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LIST_EX_STYLE);
@@ -136,6 +133,15 @@ void CTarvexView::OnInitialUpdate() {
 }
 
 void CTarvexView::OnDraw(CDC*) {}
+
+void CTarvexView::ShowOnlineCount(std::int32_t count) {
+  CFrameWnd* frame = GetParentFrame();
+  CStatusBar* bar = frame != nullptr ? frame->GetMessageBar() : nullptr;
+  // The loaded text is an argument, never a format.
+  if (bar != nullptr)
+    bar->SetPaneText(bar->CommandToIndex(ID_INDICATOR_EXT),
+                     AfxLoadString(IDS_ONLINE) + " : " + std::to_string(count), TRUE);
+}
 
 void CTarvexView::OnContextMenu(HWND window, POINT screenPoint) {
   if (window != m_hWnd || screenPoint.x != -1 || screenPoint.y != -1) {

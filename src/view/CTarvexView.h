@@ -11,12 +11,11 @@
 #include "listctrl/CListViewEx.h"
 #include "platform/afx/CMenu.h"
 #include "platform/system/CImageList.h"
+#include "protocol/CListSocket.h"
 #include "protocol/DevicePacket.h"
 #include "view/CDeviceRecord.h"
 
-class CListSocket;
-
-class CTarvexView : public CListViewEx {
+class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   DECLARE_MESSAGE_MAP()
 
  public:
@@ -46,7 +45,9 @@ class CTarvexView : public CListViewEx {
   void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
   // Row building: appends the device of one reply at the end and applies Auto Arrange.
-  void AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE]);
+  void AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE]) override;
+  // "Online : n" in the online-count pane of the frame's status bar.
+  void ShowOnlineCount(std::int32_t count) override;
   // The comparison handed to LVM_SORTITEMS: two device records and the sort key.
   static int CompareDeviceRows(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
   // String 40100 with the local port number in place of its first line break.

@@ -7,6 +7,7 @@
 #include "platform/system/Services.h"
 #include "platform/system/SocketSettings.h"
 #include "platform/testing/MemoryNetwork.h"
+#include "protocol/CListSocket.h"
 
 namespace {
 
@@ -235,6 +236,38 @@ TEST_F(SocketOnMemoryNetwork, DestroyingTheSocketFreesThePort) {
   }
   EXPECT_FALSE(net.IsBound(4000));
   EXPECT_EQ(net.EndpointCount(), 0);
+}
+
+// The discovery socket on its own: every reply that brought bytes reaches its target as a
+// zeroed 52-byte buffer, followed by the count so far; an empty read reaches nobody.
+class RecordingTarget final : public DeviceReplyTarget {
+ public:
+  void AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE]) override {
+    rows.emplace_back(reply, reply + DEVICE_PACKET_SIZE);
+  }
+  void ShowOnlineCount(std::int32_t count) override { counts.push_back(count); }
+  std::vector<std::vector<std::uint8_t>> rows;
+  std::vector<std::int32_t> counts;
+};
+
+TEST_F(SocketOnMemoryNetwork, ListSocketHandsEachReplyToItsTargetAndCountsIt) {
+  RecordingTarget view;
+  CListSocket s(&view);
+  ASSERT_TRUE(s.Create(4000, SOCK_DGRAM, kAllEvents, nullptr));
+  net.Inject(4000, std::vector<std::uint8_t>{'Q', 'K', 'Z'});
+  net.Inject(4000, std::vector<std::uint8_t>{});
+  net.Inject(4000, std::vector<std::uint8_t>(60, 0xAB));  // longer than a reply: cut to 52
+  net.Deliver();
+
+  std::vector<std::uint8_t> shortReply(DEVICE_PACKET_SIZE, 0);
+  shortReply[0] = 'Q';
+  shortReply[1] = 'K';
+  shortReply[2] = 'Z';
+  EXPECT_EQ(view.rows, (std::vector<std::vector<std::uint8_t>>{
+                           shortReply, std::vector<std::uint8_t>(DEVICE_PACKET_SIZE, 0xAB)}));
+  EXPECT_EQ(view.counts, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(s.m_nOnlineCount, 2);
+  EXPECT_EQ(s.m_bReplySeen, 1);
 }
 
 }  // namespace
