@@ -22,49 +22,26 @@ set -u
 lanorix=$1
 devsim=$2
 probe="$(dirname "$devsim")/lanorix_flood_probe"
-root=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=../../scripts/netns.sh
-source "$root/scripts/netns.sh"
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
-netns_require_root
+e2e_require_root
 [[ -x $probe ]] || { echo "FAIL: no flood probe at $probe"; exit 1; }
-work=$(mktemp -d)
-trap 'netns_cleanup; rm -rf "$work"' EXIT
-trap 'exit 1' INT TERM HUP
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*; do [[ -f "$f" ]] && { echo "--- $f"; tail -n 40 "$f"; }; done
-  exit 1
-}
+e2e_init
 flood=${LANORIX_FLOOD_COUNT:-200000}
 burst=10000
 debian_rcvbuf=212992
 
-netns_setup "fl$$" || fail "cannot set up the namespaces"
+e2e_netns_setup fl
 
-# Field of the kernel's UDP counters (/proc/net/snmp) in a namespace.
-udp_counter() {
-  ip netns exec "$1" awk -v f="$2" '/^Udp:/ { if (!n++) { for (i = 2; i <= NF; i++) col[$i] = i }
-    else print $col[f] }' /proc/net/snmp
-}
+udp_counter() { e2e_udp_counter "$@"; }
 
-# Starts the simulator in the device namespace with the given options and waits until it
-# listens (it says so in one line).
+# Starts the simulator in the device namespace with the given options; it listens.
 start_devsim() {
-  : >"$work/devsim.out"
-  ip netns exec "$NETNS_DEV1" "$devsim" --duration 360 --quiet "$@" >"$work/devsim.out" 2>&1 &
-  devsim_pid=$!
-  for ((i = 0; i < 300; i++)); do
-    grep -q "devsim:" "$work/devsim.out" 2>/dev/null && return 0
-    kill -0 "$devsim_pid" 2>/dev/null || fail "the simulator stopped"
-    sleep 0.05
-  done
-  fail "the simulator did not start"
+  e2e_devsim "$NETNS_DEV1" devsim --duration 360 --quiet "$@"
+  devsim_pid=$E2E_PID
 }
-stop_devsim() {
-  kill "$devsim_pid" 2>/dev/null
-  wait "$devsim_pid" 2>/dev/null
-}
+stop_devsim() { e2e_stop "$devsim_pid"; }
 
 # Runs the real program's --scan with extra options; sets scan_sent (datagrams the simulator
 # sent meanwhile), scan_listed, scan_lost (the number on its standard error, 0 without the
