@@ -6,6 +6,7 @@
 #include "platform/system/SocketSettings.h"
 #include "platform/system/WindowSystem.h"
 #include "res/ProgramResources.h"
+#include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
 
 namespace {
@@ -43,7 +44,7 @@ bool BenchApp::Start() {
 }
 
 void BenchApp::Refresh() {
-  m_view->SendMessage(WM_COMMAND, CTarvexView::ID_REFRESH, 0);
+  m_view->SendMessage(WM_COMMAND, ID_REFRESH, 0);
 }
 
 void BenchApp::Queue(const std::vector<ReplyBytes>& replies) {

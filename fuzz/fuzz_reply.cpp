@@ -18,6 +18,7 @@
 #include "protocol/AddressText.h"
 #include "protocol/DevicePacket.h"
 #include "res/ProgramResources.h"
+#include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
 
 namespace {
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CTarvexView& view = *program->view;
   CListCtrl& list = view.GetListCtrl();
   if (list.GetItemCount() >= kRowsBeforeRefresh)
-    program->frame->SendMessage(WM_COMMAND, CTarvexView::ID_REFRESH, 0);
+    program->frame->SendMessage(WM_COMMAND, ID_REFRESH, 0);
   const int before = list.GetItemCount();
   program->network.Inject(4000, data, size);
   program->network.Deliver();

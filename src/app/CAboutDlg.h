@@ -2,11 +2,12 @@
 #pragma once
 
 #include "platform/afx/CDialog.h"
+#include "res/ResourceIds.h"
 
 class CAboutDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  public:
-  static constexpr UINT IDD = 100;
+  static constexpr UINT IDD = IDD_ABOUTBOX;
   CAboutDlg();
 };

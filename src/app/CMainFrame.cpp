@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "platform/system/CDC.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() {
-  m_bmpLogo.LoadBitmap(165);
+  m_bmpLogo.LoadBitmap(IDB_LOGO);
 }
 
 CMainFrame::~CMainFrame() {
@@ -44,7 +45,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
           this, TBSTYLE_FLAT,
           WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC, RECT{},
           AFX_IDW_TOOLBAR) ||
-      !m_wndToolBar.LoadToolBar(128))
+      !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
     return -1;
 
   if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||

@@ -9,12 +9,8 @@
 #include "platform/afx/PlatformInit.h"
 #include "platform/controls/CommonControls.h"
 #include "platform/system/Resources.h"
+#include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
-
-namespace {
-constexpr UINT IDR_MAINFRAME = 128;
-constexpr UINT IDP_SOCKETS_INIT_FAILED = 104;
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CTarvexApp, CWinApp)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "platform/afx/CDataExchange.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
@@ -54,9 +55,9 @@ CInputIPDlg::~CInputIPDlg() = default;
 
 void CInputIPDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
-  DDX_Control(pDX, 1000, m_ctlIP);
-  DDX_Control(pDX, 1001, m_ctlMask);
-  DDX_Control(pDX, 1002, m_ctlGateway);
+  DDX_Control(pDX, IDC_IP, m_ctlIP);
+  DDX_Control(pDX, IDC_MASK, m_ctlMask);
+  DDX_Control(pDX, IDC_GATEWAY, m_ctlGateway);
 }
 
 void CInputIPDlg::ParseOctets(const std::string& text, BYTE octets[4]) {

@@ -8,6 +8,7 @@
 
 #include "platform/afx/CDialog.h"
 #include "platform/afx/CIPAddressCtrl.h"
+#include "res/ResourceIds.h"
 
 class CInputIPDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
@@ -16,7 +17,7 @@ class CInputIPDlg : public CDialog {
   explicit CInputIPDlg(CWnd* pParent = nullptr);
   ~CInputIPDlg() override;
 
-  enum { IDD = 9 };
+  enum { IDD = IDD_IP };
 
   std::string m_strIP;
   BYTE m_newIP[4];

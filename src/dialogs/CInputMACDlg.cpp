@@ -1,6 +1,7 @@
 #include "dialogs/CInputMACDlg.h"
 
 #include "platform/afx/CDataExchange.h"
+#include "res/ResourceIds.h"
 
 BEGIN_MESSAGE_MAP(CInputMACDlg, CDialog)
 END_MESSAGE_MAP()
@@ -11,6 +12,6 @@ CInputMACDlg::~CInputMACDlg() = default;
 
 void CInputMACDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
-  DDX_Text(pDX, 1004, m_strMAC);
+  DDX_Text(pDX, IDC_MAC, m_strMAC);
   DDV_MaxChars(pDX, m_strMAC, kMaxChars);
 }

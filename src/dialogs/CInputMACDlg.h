@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/afx/CDialog.h"
+#include "res/ResourceIds.h"
 
 class CInputMACDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
@@ -13,7 +14,7 @@ class CInputMACDlg : public CDialog {
   explicit CInputMACDlg(CWnd* pParent = nullptr);
   ~CInputMACDlg() override;
 
-  enum { IDD = 152 };
+  enum { IDD = IDD_MAC };
   static constexpr int kMaxChars = 17;
 
   std::string m_strMAC;

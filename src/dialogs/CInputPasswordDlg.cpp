@@ -2,6 +2,7 @@
 
 #include "platform/afx/CDataExchange.h"
 #include "platform/system/SecureWipe.h"
+#include "res/ResourceIds.h"
 
 BEGIN_MESSAGE_MAP(CInputPasswordDlg, CDialog)
 END_MESSAGE_MAP()
@@ -10,12 +11,12 @@ CInputPasswordDlg::CInputPasswordDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 CInputPasswordDlg::~CInputPasswordDlg() {
   // Still open (the owner went while the dialog was up): empty the field first, which wipes it.
-  if (m_hWnd != nullptr) ::SendMessage(::GetDlgItem(m_hWnd, 1001), WM_SETTEXT, 0, 0);
+  if (m_hWnd != nullptr) ::SendMessage(::GetDlgItem(m_hWnd, IDC_PASSWORD), WM_SETTEXT, 0, 0);
   SecureWipe(m_strPassword);
 }
 
 void CInputPasswordDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
-  DDX_Text(pDX, 1001, m_strPassword);
+  DDX_Text(pDX, IDC_PASSWORD, m_strPassword);
   DDV_MaxChars(pDX, m_strPassword, kMaxChars);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/afx/CDialog.h"
+#include "res/ResourceIds.h"
 
 class CInputPasswordDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
@@ -14,7 +15,7 @@ class CInputPasswordDlg : public CDialog {
   explicit CInputPasswordDlg(CWnd* pParent = nullptr);
   ~CInputPasswordDlg() override;
 
-  enum { IDD = 146 };
+  enum { IDD = IDD_PASSWORD };
   static constexpr int kMaxChars = 8;
 
   std::string m_strPassword;

@@ -5,7 +5,7 @@
 
 #include "listctrl/CListBase.h"
 #include "platform/system/Services.h"
-#include "res/ArrowBitmaps.h"
+#include "res/ResourceIds.h"
 
 void CListBase::ApplySortIndicators() {
   HWND header = HeaderHwnd();
@@ -41,12 +41,11 @@ void CListBase::ApplySortIndicators() {
 
 void CListBase::BuildArrowImages() {
   if (m_imlArrows.GetSafeHandle() != nullptr) return;
-  RegisterArrowBitmaps();
   const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
   m_imlArrows.Create(9, 5, ILC_COLOR24 | ILC_MASK, 2, 0);
-  if (m_bmpArrowAsc.CreateMappedBitmap(131, RGB(0, 0, 0), grey))
+  if (m_bmpArrowAsc.CreateMappedBitmap(IDB_SORT_ASCENDING, RGB(0, 0, 0), grey))
     m_nAscImage = m_imlArrows.AddMasked(m_bmpArrowAsc, RGB(255, 255, 255));
-  if (m_bmpArrowDesc.CreateMappedBitmap(132, RGB(0, 0, 0), grey))
+  if (m_bmpArrowDesc.CreateMappedBitmap(IDB_SORT_DESCENDING, RGB(0, 0, 0), grey))
     m_nDescImage = m_imlArrows.AddMasked(m_bmpArrowDesc, RGB(255, 255, 255));
 }
 

@@ -2,11 +2,12 @@
 
 #include "LanorixVersion.h"
 #include "platform/system/Resources.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
-DialogItemTemplate Control(const char* className, const char* text, int id, DWORD style, int x,
-                           int y, int cx, int cy) {
+DialogItemTemplate Control(const char* className, const std::string& text, int id, DWORD style,
+                           int x, int y, int cx, int cy) {
   DialogItemTemplate item;
   item.className = className;
   item.text = text;
@@ -27,10 +28,11 @@ void RegisterAboutTemplate() {
   about.height = 55;
   about.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
   // An icon control names its icon resource as "#<number>".
-  about.items.push_back(Control("Static", "#128", -1, SS_ICON, 11, 17, 20, 20));
+  about.items.push_back(
+      Control("Static", "#" + std::to_string(IDR_MAINFRAME), -1, SS_ICON, 11, 17, 20, 20));
   about.items.push_back(
       Control("Static", "Lanorix v" LANORIX_VERSION, -1, SS_LEFT | SS_NOPREFIX, 40, 10, 119, 8));
   about.items.push_back(
       Control("Button", "確定", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 178, 7, 50, 16));
-  ResourceTable::Get().dialogs[100] = about;
+  ResourceTable::Get().dialogs[IDD_ABOUTBOX] = about;
 }

@@ -2,6 +2,7 @@
 #include "res/ArrowBitmaps.h"
 
 #include "platform/system/Resources.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
@@ -22,6 +23,6 @@ ImageResource ArrowImage(bool pointsUp) {
 
 void RegisterArrowBitmaps() {
   auto& images = ResourceTable::Get().images;
-  if (images.count(131) == 0) images[131] = ArrowImage(true);
-  if (images.count(132) == 0) images[132] = ArrowImage(false);
+  if (images.count(IDB_SORT_ASCENDING) == 0) images[IDB_SORT_ASCENDING] = ArrowImage(true);
+  if (images.count(IDB_SORT_DESCENDING) == 0) images[IDB_SORT_DESCENDING] = ArrowImage(false);
 }

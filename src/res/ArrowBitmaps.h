@@ -1,4 +1,5 @@
 #pragma once
 
-// Puts the two 9x5 sort arrows (bitmaps 131 ascending, 132 descending) into the resources.
+// Puts the list extension's two 9x5 sort arrows (IDB_SORT_ASCENDING, IDB_SORT_DESCENDING)
+// into the resources.
 void RegisterArrowBitmaps();

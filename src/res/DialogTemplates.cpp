@@ -4,6 +4,7 @@
 
 #include "platform/system/Resources.h"
 #include "res/FrameworkStrings.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
@@ -44,33 +45,33 @@ void RegisterDialogTemplates() {
 
   DialogTemplate ip = Frame(124, 138);
   ip.items = {
-      Item("SysIPAddress32", "", 1000, kIpField, 12, 18, 100, 12),
-      Item("SysIPAddress32", "", 1001, kIpField, 12, 54, 100, 12),
-      Item("SysIPAddress32", "", 1002, kIpField, 12, 90, 100, 12),
+      Item("SysIPAddress32", "", IDC_IP, kIpField, 12, 18, 100, 12),
+      Item("SysIPAddress32", "", IDC_MASK, kIpField, 12, 54, 100, 12),
+      Item("SysIPAddress32", "", IDC_GATEWAY, kIpField, 12, 90, 100, 12),
       Item("Button", "Confirm", IDOK, kDefaultButton, 18, 114, 36, 18),
       Item("Button", "Cancel", IDCANCEL, kButton, 72, 114, 36, 18),
       Item("Button", "Input IP Address", -1, kGroup, 6, 6, 114, 30),
       Item("Button", "Input Subnet Mask", -1, kGroup, 6, 42, 114, 30),
       Item("Button", "Input Gateway IP", -1, kGroup, 6, 78, 114, 30),
   };
-  dialogs[9] = ip;
+  dialogs[IDD_IP] = ip;
 
   DialogTemplate mac = Frame(124, 66);
   mac.items = {
       Item("Button", "Confirm", IDOK, kDefaultButton, 18, 42, 36, 18),
       Item("Button", "Cancel", IDCANCEL, kButton, 72, 42, 36, 18),
       Item("Button", "Input MAC", -1, kGroup, 6, 6, 114, 30),
-      Item("Edit", "", 1004, ES_LEFT | ES_UPPERCASE | WS_BORDER | WS_TABSTOP, 12, 18, 102, 12),
+      Item("Edit", "", IDC_MAC, ES_LEFT | ES_UPPERCASE | WS_BORDER | WS_TABSTOP, 12, 18, 102, 12),
   };
-  dialogs[152] = mac;
+  dialogs[IDD_MAC] = mac;
 
   DialogTemplate password = Frame(124, 66);
   password.items = {
-      Item("Edit", "", 1001, ES_LEFT | ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 12,
-           18, 102, 12),
+      Item("Edit", "", IDC_PASSWORD,
+           ES_LEFT | ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 12, 18, 102, 12),
       Item("Button", "Confirm", IDOK, kDefaultButton, 18, 42, 36, 18),
       Item("Button", "Cancel", IDCANCEL, kButton, 72, 42, 36, 18),
       Item("Button", "Input Password", -1, kGroup, 6, 6, 114, 30),
   };
-  dialogs[146] = password;
+  dialogs[IDD_PASSWORD] = password;
 }

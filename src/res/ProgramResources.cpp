@@ -7,16 +7,10 @@
 #include "res/ArrowBitmaps.h"
 #include "res/DialogTemplates.h"
 #include "res/EmbeddedImages.h"
+#include "res/ResourceIds.h"
 #include "res/StringTable.h"
 
 namespace {
-
-constexpr UINT ID_REFRESH = 32772;
-constexpr UINT ID_MODIFY_IP = 32780;
-constexpr UINT ID_MODIFY_MAC = 32781;
-constexpr UINT ID_WEB_BROWSER = 32782;
-constexpr UINT ID_SOFT_RESET = 32783;
-constexpr UINT ID_UPDATE_FIRMWARE = 32814;
 
 MenuResource Item(const char* text, UINT id) {
   MenuResource item;
@@ -65,7 +59,7 @@ void RegisterMenus() {
       {Item("&Tool Bar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR), Separator(),
        Item("&Auto Arrange", ID_VIEW_AUTOARRANGE), Separator(), Item("&Refresh", ID_REFRESH)}));
   main.items.push_back(Popup("&Help", {Item("&About Lanorix...", ID_APP_ABOUT)}));
-  menus[128] = main;
+  menus[IDR_MAINFRAME] = main;
 
   // The context menu: one pop-up whose title is never shown.
   MenuResource context;
@@ -75,7 +69,7 @@ void RegisterMenus() {
        Item("Web Browser", ID_WEB_BROWSER), Item("Soft Reset", ID_SOFT_RESET),
        Item("Update Firmware ", ID_UPDATE_FIRMWARE), Separator(),
        Item("&Auto Arrange", ID_VIEW_AUTOARRANGE), Separator(), Item("&Refresh", ID_REFRESH)}));
-  menus[142] = context;
+  menus[IDR_CONTEXT_MENU] = context;
 }
 
 void RegisterToolbarAndAccelerators() {
@@ -85,7 +79,7 @@ void RegisterToolbarAndAccelerators() {
   toolbar.buttons = {ID_REFRESH,    ID_SEPARATOR,       ID_MODIFY_IP, ID_MODIFY_MAC, ID_WEB_BROWSER,
                      ID_SOFT_RESET, ID_UPDATE_FIRMWARE, ID_SEPARATOR, ID_APP_ABOUT};
   toolbar.strip = std::make_shared<ImageResource>(Picture("toolbar_128", 224, 32));
-  ResourceTable::Get().toolbars[128] = toolbar;
+  ResourceTable::Get().toolbars[IDR_MAINFRAME] = toolbar;
 
   auto key = [](UINT vk, bool ctrl, bool shift, bool alt, UINT id) {
     AcceleratorResource a;
@@ -96,7 +90,7 @@ void RegisterToolbarAndAccelerators() {
     a.id = id;
     return a;
   };
-  ResourceTable::Get().accelerators[128] = {
+  ResourceTable::Get().accelerators[IDR_MAINFRAME] = {
       key('N', true, false, false, ID_FILE_NEW),
       key('O', true, false, false, ID_FILE_OPEN),
       key('S', true, false, false, ID_FILE_SAVE),
@@ -116,10 +110,12 @@ void RegisterToolbarAndAccelerators() {
 
 void RegisterImages() {
   auto& images = ResourceTable::Get().images;
-  images[128] = Icon("app_128");
-  for (UINT id : {158u, 151u, 147u, 153u, 155u, 157u})
+  images[IDR_MAINFRAME] = Icon("app_128");
+  ResourceTable::Get().applicationIcon = IDR_MAINFRAME;
+  for (UINT id : {IDI_DEVICE_UNKNOWN, IDI_DEVICE_KNOWN, IDI_DEVICE_3, IDI_DEVICE_4, IDI_DEVICE_5,
+                  IDI_DEVICE_6})
     images[id] = Icon("device_" + std::to_string(id));
-  images[165] = Picture("logo_165", 138, 32);
+  images[IDB_LOGO] = Picture("logo_165", 138, 32);
 }
 
 void RegisterProgramResources() {

@@ -3,43 +3,44 @@
 
 #include "LanorixVersion.h"
 #include "platform/system/Resources.h"
+#include "res/ResourceIds.h"
 
 void RegisterStringTable() {
   auto& s = ResourceTable::Get().strings;
-  s[100] = "OLE 初始化失敗。請確認 OLE 程式庫的版本是否正確。";
-  s[104] = "Windows 通訊端安裝失敗。";
-  s[128] = "Lanorix V" LANORIX_VERSION;
-  s[40000] = "Device Name";
-  s[40001] = "IP Address";
-  s[40002] = "Subnet Mask";
-  s[40003] = "Gateway IP";
-  s[40004] = "MAC";
-  s[40005] = "ID Number";
-  s[40006] = "Version";
-  s[40007] = "Online";
-  s[40012] = "Unknown";
-  s[40021] = "NQ-710";
-  s[40022] = "NQ-710-W";
-  s[40100] = "Socket port '\n' Open fail ！";
-  s[40101] = "Replies lost: %d (the receive buffer was full)";
-  s[57344] = "Lanorix";
-  s[57345] = "Ready";
-  s[59136] = "EXT";
-  s[59137] = "CAP";
-  s[59138] = "NUM";
-  s[59139] = "SCRL";
+  s[IDP_OLE_INIT_FAILED] = "OLE 初始化失敗。請確認 OLE 程式庫的版本是否正確。";
+  s[IDP_SOCKETS_INIT_FAILED] = "Windows 通訊端安裝失敗。";
+  s[IDR_MAINFRAME] = "Lanorix V" LANORIX_VERSION;
+  s[IDS_DEVICE_NAME] = "Device Name";
+  s[IDS_IP_ADDRESS] = "IP Address";
+  s[IDS_SUBNET_MASK] = "Subnet Mask";
+  s[IDS_GATEWAY_IP] = "Gateway IP";
+  s[IDS_MAC] = "MAC";
+  s[IDS_ID_NUMBER] = "ID Number";
+  s[IDS_VERSION] = "Version";
+  s[IDS_ONLINE] = "Online";
+  s[IDS_UNKNOWN_MODEL] = "Unknown";
+  s[IDS_MODEL_NQ710] = "NQ-710";
+  s[IDS_MODEL_NQ710W] = "NQ-710-W";
+  s[IDS_PORT_OPEN_FAIL] = "Socket port '\n' Open fail ！";
+  s[IDS_REPLIES_LOST] = "Replies lost: %d (the receive buffer was full)";
+  s[AFX_IDS_APP_TITLE] = "Lanorix";
+  s[AFX_IDS_IDLEMESSAGE] = "Ready";
+  s[ID_INDICATOR_EXT] = "EXT";
+  s[ID_INDICATOR_CAPS] = "CAP";
+  s[ID_INDICATOR_NUM] = "NUM";
+  s[ID_INDICATOR_SCRL] = "SCRL";
   // Prompts and tooltips: the prompt, a line feed, the tooltip.
-  s[32772] = "Search all device again。\nRefresh";
-  s[32780] = "Modify IP which selects device。\nModify IP";
-  s[32781] = "Modify MAC which selects device。\nModify MAC";
-  s[32782] = "Open web which selects device。\nWeb Browser";
-  s[32783] = "Soft Reset which selects device。\nSoft Reset";
-  s[32814] = "Update Firmware which selects device。\nUpdate Firmware";
-  s[57664] = "Show the information of the procedure and version number\nAbout";
-  s[57665] = "Exit the application program\nExit";
-  s[59392] = "Show or hide the toolbar\nSwitch toolbar";
-  s[59393] = "Show or hide the status bar\nSwitch status bar";
-  s[59397] = "Auto arrange。";
+  s[ID_REFRESH] = "Search all device again。\nRefresh";
+  s[ID_MODIFY_IP] = "Modify IP which selects device。\nModify IP";
+  s[ID_MODIFY_MAC] = "Modify MAC which selects device。\nModify MAC";
+  s[ID_WEB_BROWSER] = "Open web which selects device。\nWeb Browser";
+  s[ID_SOFT_RESET] = "Soft Reset which selects device。\nSoft Reset";
+  s[ID_UPDATE_FIRMWARE] = "Update Firmware which selects device。\nUpdate Firmware";
+  s[ID_APP_ABOUT] = "Show the information of the procedure and version number\nAbout";
+  s[ID_APP_EXIT] = "Exit the application program\nExit";
+  s[ID_VIEW_TOOLBAR] = "Show or hide the toolbar\nSwitch toolbar";
+  s[ID_VIEW_STATUS_BAR] = "Show or hide the status bar\nSwitch status bar";
+  s[ID_VIEW_AUTOARRANGE] = "Auto arrange。";
   // The framework's own stock strings that the program can show.
   s[AFX_IDP_FAILED_TO_CREATE_DOC] = "Failed to create empty document.";
 }

@@ -6,13 +6,10 @@
 
 #include "platform/system/Resources.h"
 #include "protocol/AddressText.h"
+#include "res/ResourceIds.h"
 #include "view/DeviceNameText.h"
 
 namespace {
-
-constexpr UINT IDS_UNKNOWN_MODEL = 40012;
-constexpr UINT IDS_MODEL_NQ710 = 40021;
-constexpr UINT IDS_MODEL_NQ710W = 40022;
 
 // Digits of one dot-separated piece in the given base; what is not a digit ends it.
 std::uint32_t ReadPiece(const char*& p, int base) {

@@ -9,12 +9,10 @@
 #include "platform/system/Resources.h"
 #include "platform/system/SocketSettings.h"
 #include "protocol/CListSocket.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
-constexpr UINT IDS_ONLINE = 40007;
-constexpr UINT IDS_PORT_OPEN_FAIL = 40100;
-constexpr UINT IDS_REPLIES_LOST = 40101;
 // At a tick, at most this many replies already taken in are read before the window decides.
 constexpr int kTickReads = 4096;
 
@@ -24,16 +22,14 @@ struct ColumnLayout {
   int width;
 };
 const ColumnLayout kColumns[CTarvexView::COLUMN_COUNT] = {
-    {40000, LVCFMT_LEFT, 120},  // Device Name
-    {40001, LVCFMT_LEFT, 120},  // IP Address
-    {40002, LVCFMT_LEFT, 120},  // Subnet Mask
-    {40003, LVCFMT_LEFT, 120},  // Gateway IP
-    {40004, LVCFMT_LEFT, 130},  // MAC
-    {40006, LVCFMT_RIGHT, 95},  // Version
+    {IDS_DEVICE_NAME, LVCFMT_LEFT, 120}, {IDS_IP_ADDRESS, LVCFMT_LEFT, 120},
+    {IDS_SUBNET_MASK, LVCFMT_LEFT, 120}, {IDS_GATEWAY_IP, LVCFMT_LEFT, 120},
+    {IDS_MAC, LVCFMT_LEFT, 130},         {IDS_VERSION, LVCFMT_RIGHT, 95},
 };
 
 // The same icon at each image index of both lists.
-const UINT kDeviceIcons[] = {158, 158, 151, 147, 153, 155, 157};
+const UINT kDeviceIcons[] = {IDI_DEVICE_UNKNOWN, IDI_DEVICE_UNKNOWN, IDI_DEVICE_KNOWN, IDI_DEVICE_3,
+                             IDI_DEVICE_4,       IDI_DEVICE_5,       IDI_DEVICE_6};
 
 }  // namespace
 
@@ -45,7 +41,7 @@ ON_MESSAGE(LVM_DELETEALLITEMS, OnDeleteAllRows)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRClick)
 ON_WM_CONTEXTMENU()
-ON_COMMAND(CTarvexView::ID_REFRESH, OnRefresh)
+ON_COMMAND(ID_REFRESH, OnRefresh)
 ON_COMMAND(ID_VIEW_AUTOARRANGE, OnViewAutoArrange)
 ON_UPDATE_COMMAND_UI(ID_VIEW_AUTOARRANGE, OnUpdateViewAutoArrange)
 ON_COMMAND(ID_VIEW_LARGEICON, OnViewLargeIcon)
@@ -54,16 +50,16 @@ ON_COMMAND(ID_VIEW_DETAILS, OnViewDetails)
 ON_UPDATE_COMMAND_UI(ID_VIEW_LARGEICON, OnUpdateViewLargeIcon)
 ON_UPDATE_COMMAND_UI(ID_VIEW_SMALLICON, OnUpdateViewSmallIcon)
 ON_UPDATE_COMMAND_UI(ID_VIEW_DETAILS, OnUpdateViewDetails)
-ON_COMMAND(CTarvexView::ID_MODIFY_IP, OnModifyIP)
-ON_COMMAND(CTarvexView::ID_MODIFY_MAC, OnModifyMAC)
-ON_COMMAND(CTarvexView::ID_WEB_BROWSER, OnWebBrowser)
-ON_COMMAND(CTarvexView::ID_SOFT_RESET, OnSoftReset)
-ON_COMMAND(CTarvexView::ID_UPDATE_FIRMWARE, OnUpdateFirmware)
-ON_UPDATE_COMMAND_UI(CTarvexView::ID_MODIFY_IP, OnUpdateDeviceCommand)
-ON_UPDATE_COMMAND_UI(CTarvexView::ID_MODIFY_MAC, OnUpdateDeviceCommand)
-ON_UPDATE_COMMAND_UI(CTarvexView::ID_WEB_BROWSER, OnUpdateDeviceCommand)
-ON_UPDATE_COMMAND_UI(CTarvexView::ID_SOFT_RESET, OnUpdateDeviceCommand)
-ON_UPDATE_COMMAND_UI(CTarvexView::ID_UPDATE_FIRMWARE, OnUpdateDeviceCommand)
+ON_COMMAND(ID_MODIFY_IP, OnModifyIP)
+ON_COMMAND(ID_MODIFY_MAC, OnModifyMAC)
+ON_COMMAND(ID_WEB_BROWSER, OnWebBrowser)
+ON_COMMAND(ID_SOFT_RESET, OnSoftReset)
+ON_COMMAND(ID_UPDATE_FIRMWARE, OnUpdateFirmware)
+ON_UPDATE_COMMAND_UI(ID_MODIFY_IP, OnUpdateDeviceCommand)
+ON_UPDATE_COMMAND_UI(ID_MODIFY_MAC, OnUpdateDeviceCommand)
+ON_UPDATE_COMMAND_UI(ID_WEB_BROWSER, OnUpdateDeviceCommand)
+ON_UPDATE_COMMAND_UI(ID_SOFT_RESET, OnUpdateDeviceCommand)
+ON_UPDATE_COMMAND_UI(ID_UPDATE_FIRMWARE, OnUpdateDeviceCommand)
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)

@@ -19,12 +19,11 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   DECLARE_MESSAGE_MAP()
 
  public:
-  static constexpr UINT ID_REFRESH = 32772;
   static constexpr UINT_PTR TIMER_DISCOVERY = 1;  // the discovery window, 5000 ms steps
   static constexpr UINT_PTR TIMER_RESCAN = 2;     // the re-scan after a device command
   static constexpr UINT DISCOVERY_STEP_MS = 5000;
-  static constexpr UINT IDR_CONTEXT_MENU = 142;
-  static constexpr DWORD LIST_EX_STYLE = 0x31;  // grid lines, header drag-drop, full-row select
+  static constexpr DWORD LIST_EX_STYLE =
+      LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT;
   static constexpr int COLUMN_COUNT = 6;
 
   // m_nViewMode values; each is also the list style of that display.
@@ -99,14 +98,6 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   void OnUpdateViewDetails(CCmdUI* pCmdUI);
 
   // Device commands, each in its own file (src/view/Command*.cpp).
- public:
-  static constexpr UINT ID_MODIFY_IP = 32780;
-  static constexpr UINT ID_MODIFY_MAC = 32781;
-  static constexpr UINT ID_WEB_BROWSER = 32782;
-  static constexpr UINT ID_SOFT_RESET = 32783;
-  static constexpr UINT ID_UPDATE_FIRMWARE = 32814;
-
- protected:
   void OnModifyIP();
   void OnModifyMAC();
   void OnWebBrowser();

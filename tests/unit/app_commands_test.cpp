@@ -5,13 +5,14 @@
 #include "platform/afx/CDocument.h"
 #include "platform/afx/CView.h"
 #include "protocol/DevicePacket.h"
+#include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
 
 namespace apptest {
 namespace {
 
-constexpr UINT ID_REFRESH = 32772;
-constexpr UINT kDeviceCommands[] = {32780, 32781, 32782, 32783, 32814};
+constexpr UINT kDeviceCommands[] = {ID_MODIFY_IP, ID_MODIFY_MAC, ID_WEB_BROWSER, ID_SOFT_RESET,
+                                    ID_UPDATE_FIRMWARE};
 
 // A command family handled at every level of the route, so the first level that has a
 // handler shows who got it: 1001 by all four, 1002 from the document up, and so on.

@@ -1,6 +1,7 @@
 // Soft Reset and Update Firmware: a password prompt and one datagram per selected row, named by
 // the device's MAC address; the two differ only in the command byte.
 #include "command_fixture.h"
+#include "res/ResourceIds.h"
 
 namespace commandtest {
 namespace {
@@ -10,8 +11,8 @@ struct Instruction {
   UINT command;
   char byte;
 };
-const Instruction kInstructions[] = {{"SoftReset", CTarvexView::ID_SOFT_RESET, '='},
-                                     {"UpdateFirmware", CTarvexView::ID_UPDATE_FIRMWARE, '?'}};
+const Instruction kInstructions[] = {{"SoftReset", ID_SOFT_RESET, '='},
+                                     {"UpdateFirmware", ID_UPDATE_FIRMWARE, '?'}};
 
 class DeviceInstruction : public CommandTest, public ::testing::WithParamInterface<Instruction> {};
 

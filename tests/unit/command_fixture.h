@@ -13,18 +13,10 @@
 
 #include "app_fixture.h"
 #include "platform/system/SocketSettings.h"
+#include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
 
 namespace commandtest {
-
-constexpr UINT IDD_IP = 9;
-constexpr UINT IDD_MAC = 152;
-constexpr UINT IDD_PASSWORD = 146;
-constexpr int IDC_IP = 1000;
-constexpr int IDC_MASK = 1001;
-constexpr int IDC_GATEWAY = 1002;
-constexpr int IDC_MAC = 1004;
-constexpr int IDC_PASSWORD = 1001;
 
 struct Device {
   const char* name;

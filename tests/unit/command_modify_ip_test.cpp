@@ -1,11 +1,10 @@
 // Modify IP: the IP settings dialog per selected row, a password prompt and a set-address
 // datagram per changed value, the list emptied at once and scanned again 2000 ms later.
 #include "command_fixture.h"
+#include "res/ResourceIds.h"
 
 namespace commandtest {
 namespace {
-
-constexpr UINT ID_MODIFY_IP = CTarvexView::ID_MODIFY_IP;
 
 using ModifyIP = CommandTest;
 

@@ -1,12 +1,12 @@
 // Modify MAC: the MAC dialog and a password prompt per selected row, one set-MAC datagram that
 // names the device by its IP address; Cancel in the MAC dialog ends the command.
 #include "command_fixture.h"
+#include "res/ResourceIds.h"
 #include "view/CommandMacText.h"
 
 namespace commandtest {
 namespace {
 
-constexpr UINT ID_MODIFY_MAC = CTarvexView::ID_MODIFY_MAC;
 const std::string kRefused = kTypedMACAddressForm;
 
 using ModifyMAC = CommandTest;

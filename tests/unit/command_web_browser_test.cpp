@@ -12,11 +12,10 @@
 #include "command_env.h"
 #include "command_fixture.h"
 #include "platform/posix/ProgramLauncherPosix.h"
+#include "res/ResourceIds.h"
 
 namespace commandtest {
 namespace {
-
-constexpr UINT ID_WEB_BROWSER = CTarvexView::ID_WEB_BROWSER;
 
 class RecordingLauncher final : public ProgramLauncher {
  public:

@@ -20,6 +20,7 @@
 #include "platform/testing/ScriptedModalDriver.h"
 #include "protocol/CListSocket.h"
 #include "protocol/DevicePacket.h"
+#include "res/ResourceIds.h"
 #include "res/StringTable.h"
 #include "view/CTarvexView.h"
 
@@ -119,7 +120,7 @@ class Discovery : public ::testing::Test {
   bool WindowOpen() const { return net.IsBound(4000); }
   std::string OnlinePane() const { return frame->m_wndStatusBar.GetPaneText(4); }
   std::string MessagePane() const { return frame->m_wndStatusBar.GetPaneText(0); }
-  void Refresh() { frame->SendMessage(WM_COMMAND, CTarvexView::ID_REFRESH, 0); }
+  void Refresh() { frame->SendMessage(WM_COMMAND, ID_REFRESH, 0); }
   int RequestsSent() const {
     int n = 0;
     for (const auto& d : net.Sent()) n += d.bytes == kRequest ? 1 : 0;

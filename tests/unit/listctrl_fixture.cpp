@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/controls/CommonControls.h"
+#include "res/ArrowBitmaps.h"
 
 ScriptedDesktop::ScriptedDesktop() : m_previous(AfxServices().desktop) {
   AfxServices().desktop = this;
@@ -72,6 +73,8 @@ int RecordingParent::Count(int code) const {
 
 ListFixture::ListFixture(DWORD style, CListViewEx* list) : m_list(list ? list : &m_ownList) {
   RegisterCommonControls();
+  // The sort arrows of older headers are the program's bitmaps; it registers them at start.
+  RegisterArrowBitmaps();
   parent.Create("LanorixTestParent", "", WS_VISIBLE, RECT{0, 0, 800, 600}, nullptr, 0);
   m_list->Create("SysListView32", "", WS_CHILD | WS_VISIBLE | style, RECT{0, 0, 800, 600}, &parent,
                  7);

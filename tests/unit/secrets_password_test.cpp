@@ -11,6 +11,7 @@
 #include "command_fixture.h"
 #include "dialogs/CInputPasswordDlg.h"
 #include "protocol/CListSocket.h"
+#include "res/ResourceIds.h"
 #include "view/CommandSupport.h"
 
 namespace commandtest {
@@ -79,11 +80,11 @@ TEST_F(Secrets, CommandsWriteThePasswordNowhereButOnTheWire) {
     EXPECT_EQ(out.find(kPassword), std::string::npos);
     EXPECT_EQ(err.find(kPassword), std::string::npos);
   };
-  run(CTarvexView::ID_SOFT_RESET, [this] {
+  run(ID_SOFT_RESET, [this] {
     ExpectPassword(kPassword);
     ExpectPassword(kPassword);
   });
-  run(CTarvexView::ID_MODIFY_MAC, [this] {
+  run(ID_MODIFY_MAC, [this] {
     for (int row = 0; row < 2; ++row) {
       modal.ExpectDialog(IDD_MAC, [](CDialog& d) { User::PressKey(d, VK_RETURN); });
       ExpectPassword(kPassword);

@@ -9,13 +9,14 @@
 
 #include "platform/afx/CToolBar.h"
 #include "protocol/CListSocket.h"
+#include "res/ResourceIds.h"
 #include "view_fixture.h"
 
 namespace viewtest {
 namespace {
 
-constexpr UINT ID_REFRESH = 32772;
-constexpr UINT kDeviceCommands[] = {32780, 32781, 32782, 32783, 32814};
+constexpr UINT kDeviceCommands[] = {ID_MODIFY_IP, ID_MODIFY_MAC, ID_WEB_BROWSER, ID_SOFT_RESET,
+                                    ID_UPDATE_FIRMWARE};
 
 Device Named(const char* name, int lastOctet) {
   Device d;

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "platform/controls/KeyState.h"
+#include "res/ResourceIds.h"
 #include "view_fixture.h"
 
 namespace viewtest {
 namespace {
 
 constexpr UINT kKeyF10 = VK_F1 + 9;
-constexpr UINT ID_MODIFY_IP = 32780;
 
 Device Numbered(int n) {
   Device d;

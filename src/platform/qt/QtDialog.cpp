@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr UINT kProgramIcon = 128;  // the application's icon, as the frame shows it
-
 QString FromUtf8(const std::string& s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -103,7 +101,7 @@ QWidget* QtDialog::makeWidget(HWND control) {
       auto it = images.find(id);
       if (it != images.end()) label->setPixmap(QtImages::Pixmap(it->second, devicePixelRatioF()));
       // A picture is read out by what it shows: the program's own icon.
-      if (id == kProgramIcon && AfxGetApp() != nullptr)
+      if (id != 0 && id == ResourceTable::Get().applicationIcon && AfxGetApp() != nullptr)
         label->setAccessibleName(FromUtf8(AfxGetApp()->m_pszAppName));
     } else {
       label->setText((style & SS_NOPREFIX) != 0 ? text : WithoutPrefix(text));

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr UINT IDR_MAINFRAME_ICON = 128;
-
 QKeySequence KeyOf(const AcceleratorResource& a) {
   int key = 0;
   if (a.key >= 'A' && a.key <= 'Z') {
@@ -53,10 +51,11 @@ QKeySequence KeyOf(const AcceleratorResource& a) {
   return QKeySequence(key);
 }
 
-QIcon ProgramIcon() {
+// The icon that LoadFrame takes with the frame's menu and accelerators.
+QIcon FrameIcon(UINT id) {
   QIcon icon;
   auto& images = ResourceTable::Get().images;
-  auto it = images.find(IDR_MAINFRAME_ICON);
+  auto it = images.find(id);
   if (it == images.end()) return icon;
   for (qreal dpr : {1.0, 2.0}) {
     icon.addPixmap(QtImages::Pixmap(it->second, dpr));
@@ -71,7 +70,7 @@ QIcon ProgramIcon() {
 QtFrameWindow::QtFrameWindow(CFrameWnd& frame, QWidget* parent)
     : QMainWindow(parent), m_frame(frame) {
   setObjectName("mainframe");
-  setWindowIcon(ProgramIcon());
+  setWindowIcon(FrameIcon(frame.m_nIDResource));
   BuildMenuBar();
   BuildShortcuts();
 

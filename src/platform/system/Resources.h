@@ -75,6 +75,8 @@ class ResourceTable {
   std::map<UINT, ToolbarResource> toolbars;
   std::map<UINT, ImageResource> images;  // bitmaps and icons by resource id
   std::map<UINT, DialogTemplate> dialogs;
+  // The icon that stands for the program itself (read out by its name); 0 for none.
+  UINT applicationIcon = 0;
 };
 
 // Loads string id; false (and out empty) when the table has no such string.

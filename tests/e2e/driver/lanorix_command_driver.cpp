@@ -33,6 +33,7 @@
 #include "platform/testing/ScriptedModalDriver.h"
 #include "protocol/CListSocket.h"
 #include "res/ProgramResources.h"
+#include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
 
 namespace {
@@ -106,10 +107,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 }
 
 UINT CommandId(const std::string& name) {
-  if (name == "modify-ip") return CTarvexView::ID_MODIFY_IP;
-  if (name == "modify-mac") return CTarvexView::ID_MODIFY_MAC;
-  if (name == "soft-reset") return CTarvexView::ID_SOFT_RESET;
-  if (name == "update-firmware") return CTarvexView::ID_UPDATE_FIRMWARE;
+  if (name == "modify-ip") return ID_MODIFY_IP;
+  if (name == "modify-mac") return ID_MODIFY_MAC;
+  if (name == "soft-reset") return ID_SOFT_RESET;
+  if (name == "update-firmware") return ID_UPDATE_FIRMWARE;
   return 0;
 }
 

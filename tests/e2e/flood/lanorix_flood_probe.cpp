@@ -34,6 +34,7 @@
 #include "platform/testing/ScriptedModalDriver.h"
 #include "protocol/CListSocket.h"
 #include "res/ProgramResources.h"
+#include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
 
 namespace {
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
       if (rows > peakRows) peakRows = rows;
       if (!refreshed && rows >= options.refreshAfterRows) {
         refreshed = true;
-        frame->SendMessage(WM_COMMAND, CTarvexView::ID_REFRESH, 0);
+        frame->SendMessage(WM_COMMAND, ID_REFRESH, 0);
         std::printf("refresh %lld %d %d\n", static_cast<long long>(now), rows, list.GetItemCount());
         lastRows = list.GetItemCount();
         return;

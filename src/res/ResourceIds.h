@@ -1,0 +1,62 @@
+// The program's resource numbers, in one place: string table rows, menus, the toolbar and
+// accelerators, icons, bitmaps, dialog templates and their controls, and the program's own
+// commands. The framework's own numbers (ID_FILE_NEW, ID_INDICATOR_EXT, AFX_IDS_...) belong to
+// the vocabulary.
+#pragma once
+
+#include "platform/win/basic_types.h"
+
+// The main frame: its menu, accelerators, icon, toolbar and title (the document string).
+constexpr UINT IDR_MAINFRAME = 128;
+// The device list's context menu: its first pop-up.
+constexpr UINT IDR_CONTEXT_MENU = 142;
+
+// The program's commands: menu items, toolbar buttons and their prompt strings.
+constexpr UINT ID_REFRESH = 32772;
+constexpr UINT ID_MODIFY_IP = 32780;
+constexpr UINT ID_MODIFY_MAC = 32781;
+constexpr UINT ID_WEB_BROWSER = 32782;
+constexpr UINT ID_SOFT_RESET = 32783;
+constexpr UINT ID_UPDATE_FIRMWARE = 32814;
+
+// Dialog templates and their controls.
+constexpr UINT IDD_ABOUTBOX = 100;
+constexpr UINT IDD_IP = 9;
+constexpr UINT IDD_PASSWORD = 146;
+constexpr UINT IDD_MAC = 152;
+constexpr int IDC_IP = 1000;  // IP settings dialog
+constexpr int IDC_MASK = 1001;
+constexpr int IDC_GATEWAY = 1002;
+constexpr int IDC_PASSWORD = 1001;  // password dialog
+constexpr int IDC_MAC = 1004;       // MAC dialog
+
+// Pictures. The device icons of the list's image lists, by image index 1 to 6 (index 0 shows
+// the first one too).
+constexpr UINT IDI_DEVICE_UNKNOWN = 158;  // a device of an unrecognised type
+constexpr UINT IDI_DEVICE_KNOWN = 151;    // the two known models
+constexpr UINT IDI_DEVICE_3 = 147;
+constexpr UINT IDI_DEVICE_4 = 153;
+constexpr UINT IDI_DEVICE_5 = 155;
+constexpr UINT IDI_DEVICE_6 = 157;
+// The list extension's 9 x 5 sort arrows, for headers that cannot draw sort flags.
+constexpr UINT IDB_SORT_ASCENDING = 131;
+constexpr UINT IDB_SORT_DESCENDING = 132;
+// The logo the main frame paints onto its toolbar.
+constexpr UINT IDB_LOGO = 165;
+
+// String table rows.
+constexpr UINT IDP_OLE_INIT_FAILED = 100;
+constexpr UINT IDP_SOCKETS_INIT_FAILED = 104;
+constexpr UINT IDS_DEVICE_NAME = 40000;  // column headings
+constexpr UINT IDS_IP_ADDRESS = 40001;
+constexpr UINT IDS_SUBNET_MASK = 40002;
+constexpr UINT IDS_GATEWAY_IP = 40003;
+constexpr UINT IDS_MAC = 40004;
+constexpr UINT IDS_ID_NUMBER = 40005;
+constexpr UINT IDS_VERSION = 40006;
+constexpr UINT IDS_ONLINE = 40007;         // prefix of the online count
+constexpr UINT IDS_UNKNOWN_MODEL = 40012;  // name of a device of an unrecognised type
+constexpr UINT IDS_MODEL_NQ710 = 40021;
+constexpr UINT IDS_MODEL_NQ710W = 40022;
+constexpr UINT IDS_PORT_OPEN_FAIL = 40100;  // its line break becomes the port number
+constexpr UINT IDS_REPLIES_LOST = 40101;
