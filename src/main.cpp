@@ -34,6 +34,7 @@
 #include "platform/qt/QtModalDriver.h"
 #include "platform/qt/QtPrinterService.h"
 #include "platform/qt/QtTimerService.h"
+#include "platform/qt/QtTrace.h"
 #include "platform/system/Resources.h"
 #include "platform/system/SocketSettings.h"
 #include "protocol/CListSocket.h"
@@ -292,6 +293,8 @@ int main(int argc, char** argv) {
   // (a message box at start-up).
   QApplication::setQuitOnLastWindowClosed(false);
   QuitOnSignals();
+  // LANORIX_TRACE=FILE: what the event loop did, for the benchmarks; unset, nothing.
+  QtTrace::Start();
 
   SocketSettings& sockets = SocketSettings::Get();
   std::unique_ptr<DemoDevices> demo;
@@ -342,11 +345,13 @@ int main(int argc, char** argv) {
           PrintDevicesWhenDone(*view, scanModal);
       }
       exitCode = QApplication::exec();
+      QtTrace::Finish();
       // The window on screen goes before the frame it shows.
       window.reset();
     }
     app.ExitInstance();
   }
   services = PlatformServices{};
+  QtTrace::Finish();
   return exitCode;
 }

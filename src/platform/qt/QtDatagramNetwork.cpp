@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <chrono>
 
+#include "QtTrace.h"
 #include "platform/posix/PosixNetwork.h"
 
 namespace {
@@ -45,9 +46,12 @@ class NotifiedEndpoint final : public DatagramEndpoint {
       m_deaf = false;
       m_notifier->setEnabled(true);
     }
-    return m_inner->ReceiveFrom(buf, len, info);
+    const int read = m_inner->ReceiveFrom(buf, len, info);
+    if (QtTrace::On() && read >= 0) QtTrace::Delivered(1);
+    return read;
   }
   void Close() override {
+    if (QtTrace::On()) QtTrace::Closed(m_inner->Lost());
     RetireNotifier();
     m_inner->Close();
   }

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include "QtTrace.h"
 #include "platform/system/Resources.h"
 
 namespace {
@@ -56,7 +57,10 @@ void QtFrameStatusBar::SyncPane(int index) {
   if (label == nullptr || index >= m_bar.GetCount()) return;
   const CStatusBar::Pane& p = m_bar.GetPane(index);
   const bool shown = (p.style & SBPS_DISABLED) == 0;
-  label->setText(shown ? QString::fromStdString(p.text) : QString());
+  const QString text = shown ? QString::fromStdString(p.text) : QString();
+  if (QtTrace::On() && (p.style & SBPS_STRETCH) != 0 && label->text() != text)
+    QtTrace::Message(text.toStdString());
+  label->setText(text);
   // A lock indicator that is off shows nothing; read out, it still says what it is and that
   // it is off. Other panes read as they show.
   const bool lockIndicator = (p.style & SBPS_STRETCH) == 0 && p.id != ID_INDICATOR_EXT;

@@ -14,6 +14,7 @@
 #include "QtDC.h"
 #include "QtListAccessibleEvents.h"
 #include "QtListHostKeys.h"
+#include "QtTrace.h"
 #include "platform/controls/KeyState.h"
 #include "platform/system/SystemCursors.h"
 #include "platform/system/WindowSystem.h"
@@ -83,6 +84,10 @@ QtListHost::QtListHost(HWND list, QWidget* parent)
   if (IsWindow(m_list)) m_list->host = m_listLink.get();
   attachHeader();
   syncScrollBars();
+  if (QtTrace::On())
+    QtTrace::WatchFrames(this, [this] {
+      return listAlive() ? static_cast<int>(::SendMessage(m_list, LVM_GETITEMCOUNT, 0, 0)) : 0;
+    });
 }
 
 QtListHost::~QtListHost() {
@@ -162,6 +167,7 @@ void QtListHost::paintEvent(QPaintEvent* event) {
     painter.fillRect(area, palette().color(QPalette::Base));
     return;
   }
+  const long long traceStart = QtTrace::On() ? QtTrace::NowUs() : 0;
   m_painting = true;
   attachHeader();
   const QRect header = headerRect();
@@ -190,6 +196,9 @@ void QtListHost::paintEvent(QPaintEvent* event) {
     painter.restore();
   }
   m_painting = false;
+  if (QtTrace::On())
+    QtTrace::Painted(traceStart, QtTrace::NowUs(),
+                     static_cast<int>(::SendMessage(m_list, LVM_GETITEMCOUNT, 0, 0)));
 }
 
 void QtListHost::resizeEvent(QResizeEvent* event) {

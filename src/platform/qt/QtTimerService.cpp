@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "QtTrace.h"
 #include "platform/system/WindowSystem.h"
 
 QtTimerService::QtTimerService() {
@@ -18,6 +19,7 @@ void QtTimerService::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) {
   KillTimer(hwnd, id);
   int qtId = startTimer(static_cast<int>(elapseMs == 0 ? 1 : elapseMs), Qt::PreciseTimer);
   if (qtId == 0) return;
+  if (QtTrace::On()) QtTrace::TimerStarted(qtId, elapseMs);
   m_byWindow[Key{hwnd, id}] = qtId;
   m_byQtId[qtId] = Key{hwnd, id};
 }
@@ -50,6 +52,7 @@ std::uint64_t QtTimerService::NowMs() const {
 void QtTimerService::timerEvent(QTimerEvent* event) {
   auto it = m_byQtId.find(event->timerId());
   if (it == m_byQtId.end()) return;
+  if (QtTrace::On()) QtTrace::TimerFired(event->timerId());
   const Key key = it->second;
   // A timer whose window is gone would fire for nobody: stop it.
   if (!IsWindow(key.first)) {
