@@ -323,6 +323,18 @@ void CTarvexView::OnUpdateDeviceCommand(CCmdUI* pCmdUI) {
   pCmdUI->Enable(GetListCtrl().GetSelectedCount() >= 1);
 }
 
+std::vector<const char*> CTarvexView::HintCodes(int) const {
+  return {};
+}
+
+std::string CTarvexView::InterfaceName(int) const {
+  return {};
+}
+
+std::string CTarvexView::LocalAddressText(int) const {
+  return {};
+}
+
 std::string CTarvexView::PortMessage() {
   std::string text = AfxLoadString(IDS_PORT_OPEN_FAIL);
   if (auto nl = text.find('\n'); nl != std::string::npos)

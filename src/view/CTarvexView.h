@@ -72,6 +72,14 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   // closed; shown then in the status bar's message pane. 0 again at the next Refresh.
   std::uint64_t m_nLostReplies = 0;
 
+  // What the list knows of a row beyond its six texts, for the tooltip and exports. The hint
+  // codes of the row ("outside-subnet", "duplicate-ip", "link-local", in that order; none for
+  // a row without a device record), the interface that heard its device ("eth0") and this
+  // computer's address and prefix there ("10.77.0.1/24"); both empty when not known.
+  std::vector<const char*> HintCodes(int row) const;
+  std::string InterfaceName(int row) const;
+  std::string LocalAddressText(int row) const;
+
   // Rows whose device records are alive (the records outlive their rows; released when
   // all rows are deleted).
   std::size_t RecordCount() const { return m_records.size(); }
