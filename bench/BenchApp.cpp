@@ -20,19 +20,15 @@ class SilentModalDriver final : public ModalDriver {
 
 }  // namespace
 
-BenchApp::BenchApp(DesktopService* desktop) : m_modal(std::make_unique<SilentModalDriver>()) {
+BenchApp::BenchApp(DesktopService* desktop)
+    : m_modal(std::make_unique<SilentModalDriver>()),
+      m_services({&m_clock, &m_network, m_modal.get(), desktop}) {
   RegisterProgramResources();
-  AfxServices() = PlatformServices{};
-  AfxServices().timers = &m_clock;
-  AfxServices().network = &m_network;
-  AfxServices().modal = m_modal.get();
-  AfxServices().desktop = desktop;
 }
 
 BenchApp::~BenchApp() {
   m_app.reset();
   ResetWindowSystem();
-  AfxServices() = PlatformServices{};
 }
 
 bool BenchApp::Start() {

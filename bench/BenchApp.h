@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "BenchReplies.h"
+#include "platform/system/Services.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/testing/MemoryNetwork.h"
 
 class CTarvexApp;
 class CTarvexView;
-class DesktopService;
-class ModalDriver;
 
 class BenchApp final {
  public:
@@ -43,6 +42,7 @@ class BenchApp final {
   ManualClock m_clock;
   MemoryNetwork m_network;
   std::unique_ptr<ModalDriver> m_modal;
+  ScopedServices m_services;
   std::unique_ptr<CTarvexApp> m_app;
   CTarvexView* m_view = nullptr;
 };

@@ -57,11 +57,6 @@ bool ValidUtf8(const std::string& s) {
 struct Program {
   Program() {
     RegisterProgramResources();
-    AfxServices() = PlatformServices{};
-    AfxServices().timers = &clock;
-    AfxServices().network = &network;
-    AfxServices().modal = &modal;
-    AfxServices().desktop = &desktop;
     app = std::make_unique<CTarvexApp>();
     if (!app->InitInstance()) std::abort();
     frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
@@ -72,6 +67,7 @@ struct Program {
   MemoryNetwork network;
   ScriptedModalDriver modal;
   ScriptedDesktop desktop;
+  ScopedServices services{{&clock, &network, &modal, &desktop}};
   std::unique_ptr<CTarvexApp> app;
   CMainFrame* frame = nullptr;
   CTarvexView* view = nullptr;

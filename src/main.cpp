@@ -319,17 +319,12 @@ int main(int argc, char** argv) {
   QtDesktopService desktop;
   IniProfileStore profile(options.profile.empty() ? IniProfileStore::DefaultPath()
                                                   : options.profile);
-  PlatformServices& services = AfxServices();
-  services.timers = &timers;
-  services.network = &network;
   ScanModalDriver scanModal;
-  services.modal = options.scan ? static_cast<ModalDriver*>(&scanModal) : &modal;
-  services.desktop = &desktop;
-  services.profile = &profile;
   ProgramLauncherPosix launcher;
-  services.launcher = &launcher;
   QtPrinterService printer;
-  services.printer = &printer;
+  // --scan: message boxes go to standard error.
+  ModalDriver* boxes = options.scan ? static_cast<ModalDriver*>(&scanModal) : &modal;
+  ScopedServices services({&timers, &network, boxes, &desktop, &profile, &launcher, &printer});
 
   RegisterProgramResources();
   int exitCode = 1;
@@ -351,7 +346,6 @@ int main(int argc, char** argv) {
     }
     app.ExitInstance();
   }
-  services = PlatformServices{};
   QtTrace::Finish();
   return exitCode;
 }

@@ -43,15 +43,8 @@ void Leaves(QAccessibleInterface* node, QList<QAccessibleInterface*>& out, int d
 
 class AccessibleDialogs : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterProgramResources();
-    m_saved = AfxServices().modal;
-    AfxServices().modal = &driver;
-  }
-  void TearDown() override {
-    AfxServices().modal = m_saved;
-    ResetWindowSystem();
-  }
+  void SetUp() override { RegisterProgramResources(); }
+  void TearDown() override { ResetWindowSystem(); }
 
   // Runs the dialog; look() sees it on screen once it has the keyboard, then it is cancelled.
   void Show(CDialog& dialog, const std::function<void(QtDialog&)>& look) {
@@ -88,7 +81,7 @@ class AccessibleDialogs : public ::testing::Test {
   }
 
   QtModalDriver driver;
-  ModalDriver* m_saved = nullptr;
+  ScopedServices installed{&PlatformServices::modal, &driver};
 };
 
 TEST_F(AccessibleDialogs, IpAddressControlsAreOneLabelledFieldEach) {

@@ -66,11 +66,6 @@ class AccessibleMainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterProgramResources();
-    AfxServices() = PlatformServices{};
-    AfxServices().timers = &clock;
-    AfxServices().network = &network;
-    AfxServices().modal = &modal;
-    AfxServices().desktop = &desktop;
     app = std::make_unique<CTarvexApp>();
     ASSERT_TRUE(app->InitInstance());
     frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
@@ -88,7 +83,6 @@ class AccessibleMainWindow : public ::testing::Test {
     window.reset();
     app.reset();
     ResetWindowSystem();
-    AfxServices() = PlatformServices{};
   }
 
   void Receive(int first, int count) {
@@ -119,6 +113,7 @@ class AccessibleMainWindow : public ::testing::Test {
   MemoryNetwork network;
   ScriptedModalDriver modal;
   QtDesktopService desktop;
+  ScopedServices services{{&clock, &network, &modal, &desktop}};
   std::unique_ptr<CTarvexApp> app;
   CMainFrame* frame = nullptr;
   std::unique_ptr<QtFrameWindow> window;

@@ -34,11 +34,6 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterProgramResources();
-    AfxServices() = PlatformServices{};
-    AfxServices().timers = &clock;
-    AfxServices().network = &network;
-    AfxServices().modal = &modal;
-    AfxServices().desktop = &desktop;
     app = std::make_unique<CTarvexApp>();
     ASSERT_TRUE(app->InitInstance());
     frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
@@ -51,7 +46,6 @@ class MainWindowTest : public ::testing::Test {
     window.reset();
     app.reset();
     ResetWindowSystem();
-    AfxServices() = PlatformServices{};
   }
 
   QString PaneText(int index) const { return window->frameStatusBar()->pane(index)->text(); }
@@ -60,6 +54,7 @@ class MainWindowTest : public ::testing::Test {
   MemoryNetwork network;
   ScriptedModalDriver modal;
   QtDesktopService desktop;
+  ScopedServices services{{&clock, &network, &modal, &desktop}};
   std::unique_ptr<CTarvexApp> app;
   CMainFrame* frame = nullptr;
   std::unique_ptr<QtFrameWindow> window;
@@ -168,7 +163,7 @@ TEST_F(MainWindowTest, OnlinePaneMirrorsTheStatusBar) {
 
 TEST_F(MainWindowTest, AboutBoxShowsNameVersionAndButtonOnScreen) {
   QtModalDriver screen;
-  AfxServices().modal = &screen;
+  ScopedServices onScreen(&PlatformServices::modal, &screen);
   QString title;
   QStringList labels;
   QStringList buttons;
@@ -187,7 +182,6 @@ TEST_F(MainWindowTest, AboutBoxShowsNameVersionAndButtonOnScreen) {
       dialog->reject();
   });
   frame->SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
-  AfxServices().modal = &modal;
   EXPECT_EQ(title, QString("About Lanorix"));
   EXPECT_TRUE(labels.contains("Lanorix v1.20")) << labels.join("|").toStdString();
   EXPECT_EQ(buttons, QStringList{QString("確定")});

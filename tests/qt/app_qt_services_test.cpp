@@ -72,13 +72,7 @@ TEST(QtTimerServiceTest, SleepHandlesNothing) {
 TEST(QtTimerServiceTest, ADestroyedWindowsTimersStopAtOnceAndReachNoLaterWindow) {
   QtTimerService timers;
   // The window system stops a window's timers through the installed service.
-  struct Installed {
-    explicit Installed(TimerService* t) : previous(AfxServices().timers) {
-      AfxServices().timers = t;
-    }
-    ~Installed() { AfxServices().timers = previous; }
-    TimerService* previous;
-  } installed(&timers);
+  ScopedServices installed(&PlatformServices::timers, &timers);
   {
     TickCounter wnd;
     ASSERT_TRUE(wnd.Create("Generic", "", 0, RECT{}, nullptr, 3));

@@ -35,13 +35,10 @@ class QtDialogs : public ::testing::Test {
   void SetUp() override {
     RegisterStringTable();
     RegisterDialogTemplates();
-    m_saved = AfxServices().modal;
-    AfxServices().modal = &driver;
   }
   void TearDown() override {
     m_poll.stop();
     m_watchdog.stop();
-    AfxServices().modal = m_saved;
     ResetWindowSystem();
   }
 
@@ -91,7 +88,7 @@ class QtDialogs : public ::testing::Test {
   QtModalDriver driver;
 
  private:
-  ModalDriver* m_saved = nullptr;
+  ScopedServices m_installed{&PlatformServices::modal, &driver};
   QTimer m_poll;
   QTimer m_watchdog;
 };

@@ -61,8 +61,7 @@ TEST(ListHostRender, LooksLikeANativeReportList) {
   RegisterCommonControls();
   RegisterImages();
   QtDesktopService desktop;
-  DesktopService* previousDesktop = AfxServices().desktop;
-  AfxServices().desktop = &desktop;
+  ScopedServices installed(&PlatformServices::desktop, &desktop);
   {
     TintingParent parent;
     ASSERT_TRUE(parent.CreateEx(0, "ListHostRenderParent", "", WS_VISIBLE, RECT{0, 0, 800, 300},
@@ -154,6 +153,5 @@ TEST(ListHostRender, LooksLikeANativeReportList) {
         ASSERT_NE(QColor(image.pixel(x, y)), QColor(Qt::magenta))
             << "unpainted at " << x << "," << y;
   }
-  AfxServices().desktop = previousDesktop;
   ResetWindowSystem();
 }

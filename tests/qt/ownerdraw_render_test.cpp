@@ -31,8 +31,7 @@ TEST(OwnerDrawRender, RowsPaintedByTheExtensionLookLikeTheControls) {
   RegisterCommonControls();
   RegisterImages();
   QtDesktopService desktop;
-  DesktopService* previousDesktop = AfxServices().desktop;
-  AfxServices().desktop = &desktop;
+  ScopedServices installed(&PlatformServices::desktop, &desktop);
   {
     // The image list outlives the list that shows it, as callers of the list must ensure.
     CImageList icons;
@@ -137,7 +136,6 @@ TEST(OwnerDrawRender, RowsPaintedByTheExtensionLookLikeTheControls) {
     // As an owner lets a window object go: the window first, heard by the whole list.
     list.DestroyWindow();
   }
-  AfxServices().desktop = previousDesktop;
   ResetWindowSystem();
 }
 

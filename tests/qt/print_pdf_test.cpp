@@ -37,7 +37,6 @@ class PdfPrint : public ViewFixture {
         QStringLiteral("lanorix_print_test_%1.pdf").arg(QCoreApplication::applicationPid()));
     QFile::remove(m_path);
     qputenv("LANORIX_PRINT_TO_PDF", m_path.toLocal8Bit());
-    AfxServices().printer = &printer;
     ASSERT_TRUE(StartView());
   }
   void TearDown() override {
@@ -89,6 +88,7 @@ class PdfPrint : public ViewFixture {
   }
 
   QtPrinterService printer;
+  ScopedServices printerInstalled{&PlatformServices::printer, &printer};
   QString m_path;
 };
 

@@ -111,18 +111,10 @@ class ToolbarScreen final : public CToolBar::Observer {
 
 class AppFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterProgramResources();
-    AfxServices() = PlatformServices{};
-    AfxServices().timers = &clock;
-    AfxServices().network = &network;
-    AfxServices().modal = &modal;
-    AfxServices().desktop = &desktop;
-  }
+  void SetUp() override { RegisterProgramResources(); }
   void TearDown() override {
     app.reset();
     ResetWindowSystem();
-    AfxServices() = PlatformServices{};
     RegisterProgramResources();
   }
 
@@ -138,6 +130,7 @@ class AppFixture : public ::testing::Test {
   MemoryNetwork network;
   ScriptedModalDriver modal;
   MenuRecordingDesktop desktop;
+  ScopedServices services{{&clock, &network, &modal, &desktop}};
   std::unique_ptr<CTarvexApp> app;
 };
 

@@ -67,7 +67,7 @@ TEST_F(StartupTest, TitleReadsExactlyTheProgramNameAndVersion) {
 
 TEST_F(StartupTest, FirstDiscoveryIsSentBeforeTheWindowIsShown) {
   ShowWatchingNetwork watching(network);
-  AfxServices().network = &watching;
+  ScopedServices watched(&PlatformServices::network, &watching);
   ASSERT_TRUE(Start());
   ASSERT_FALSE(watching.shownAtSend.empty());
   EXPECT_FALSE(watching.shownAtSend.front());
@@ -117,7 +117,7 @@ TEST_F(StartupTest, MessagePaneReadsReadyOnceIdle) {
 
 TEST_F(StartupTest, FailedSocketsShowString104AndNoWindow) {
   NoSocketsNetwork none;
-  AfxServices().network = &none;
+  ScopedServices noSockets(&PlatformServices::network, &none);
   modal.AnswerMessageBox(IDOK);
   EXPECT_FALSE(Start());
   ASSERT_EQ(modal.Prompts().size(), 1u);

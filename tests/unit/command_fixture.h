@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,7 +85,7 @@ class CommandTest : public apptest::AppFixture {
     ASSERT_TRUE(Start());
     view = dynamic_cast<CTarvexView*>(Frame()->GetActiveView());
     ASSERT_NE(view, nullptr);
-    AfxServices().timers = &sleepWatch;
+    sleepWatched.emplace(&PlatformServices::timers, &sleepWatch);
     CListCtrl& list = view->GetListCtrl();
     HWND header = list.GetHeaderCtrl();
     for (int c = static_cast<int>(::SendMessage(header, HDM_GETITEMCOUNT)); c < 6; ++c)
@@ -190,6 +191,8 @@ class CommandTest : public apptest::AppFixture {
 
   CTarvexView* view = nullptr;
   SleepWatch sleepWatch{clock, [this] { return Rows(); }};
+  // The commands' Sleep goes through the watch once the program has started.
+  std::optional<ScopedServices> sleepWatched;
 };
 
 }  // namespace commandtest

@@ -34,11 +34,9 @@ class RecordingLauncher final : public ProgramLauncher {
 
 class WebBrowser : public CommandTest {
  protected:
-  void SetUp() override {
-    CommandTest::SetUp();
-    AfxServices().launcher = &launcher;
-  }
+  void SetUp() override { CommandTest::SetUp(); }
   RecordingLauncher launcher;
+  ScopedServices launcherInstalled{&PlatformServices::launcher, &launcher};
 };
 
 TEST_F(WebBrowser, StartsTheBrowserOncePerSelectedRowInIndexOrderWithTheAddressOnly) {
@@ -68,7 +66,7 @@ TEST_F(WebBrowser, NoBrowserStartsNothingAndShowsNothing) {
 TEST_F(WebBrowser, NoLauncherAtAllIsNoBrowser) {
   AddRows({kLab1});
   Select({0});
-  AfxServices().launcher = nullptr;
+  ScopedServices noLauncher(&PlatformServices::launcher, nullptr);
   Run(ID_WEB_BROWSER);
   EXPECT_TRUE(modal.Prompts().empty());
 }
@@ -81,11 +79,6 @@ class WebBrowserStarted : public CommandTest {
     ASSERT_FALSE(scratch.Path().empty());
     IsolateDesktop(env, scratch);
     log = scratch.Path() + "/started.log";
-    AfxServices().launcher = &posix;
-  }
-  void TearDown() override {
-    AfxServices().launcher = nullptr;
-    CommandTest::TearDown();
   }
 
   // A script at relative that appends "argc|args|stdin|stdout|fd 57" to the log.
@@ -122,6 +115,7 @@ class WebBrowserStarted : public CommandTest {
   ScopedEnv env;
   std::string log;
   ProgramLauncherPosix posix{[] { return std::string(); }};
+  ScopedServices launcherInstalled{&PlatformServices::launcher, &posix};
 };
 
 TEST_F(WebBrowserStarted, ThreeSelectedRowsStartTheBrowserThreeTimesDetached) {

@@ -53,10 +53,9 @@ TEST_F(ModalDriverTest, UnscriptedPromptsAreCancelledAndReported) {
 TEST_F(ModalDriverTest, WithoutDriverOrTemplateNoDialogIsShown) {
   CDialog missing(4242);
   EXPECT_EQ(missing.DoModal(), -1);
-  AfxServices().modal = nullptr;
+  ScopedServices noDriver(&PlatformServices::modal, nullptr);
   CDialog dlg(146);
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  AfxServices().modal = &driver;
 }
 
 TEST_F(ModalDriverTest, ControlsAreCreatedInTemplateOrderAtMappedPositions) {

@@ -16,16 +16,10 @@ class DialogTest : public ::testing::Test {
   void SetUp() override {
     RegisterStringTable();
     RegisterDialogTemplates();
-    m_savedModal = AfxServices().modal;
-    m_savedTimers = AfxServices().timers;
-    AfxServices().modal = &driver;
-    AfxServices().timers = &clock;
   }
   void TearDown() override {
     EXPECT_TRUE(driver.Errors().empty()) << driver.Errors().front();
     EXPECT_EQ(driver.PendingSteps(), 0u) << "scripted prompts that never came";
-    AfxServices().modal = m_savedModal;
-    AfxServices().timers = m_savedTimers;
     ResetWindowSystem();
   }
 
@@ -34,6 +28,6 @@ class DialogTest : public ::testing::Test {
   ManualClock clock;
 
  private:
-  ModalDriver* m_savedModal = nullptr;
-  TimerService* m_savedTimers = nullptr;
+  ScopedServices m_modal{&PlatformServices::modal, &driver};
+  ScopedServices m_timers{&PlatformServices::timers, &clock};
 };

@@ -77,10 +77,6 @@ const std::vector<std::uint8_t> kRequest = [] {
 class Discovery : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_saved = AfxServices();
-    AfxServices().timers = &clock;
-    AfxServices().network = &net;
-    AfxServices().modal = &modal;
     SocketSettings::Get() = SocketSettings{};
     RegisterStringTable();
     g_deleteAll = 0;
@@ -94,7 +90,6 @@ class Discovery : public ::testing::Test {
     EXPECT_TRUE(modal.Errors().empty()) << "a message box nobody expected";
     app.reset();
     ResetWindowSystem();
-    AfxServices() = m_saved;
     SocketSettings::Get() = SocketSettings{};
   }
 
@@ -130,12 +125,10 @@ class Discovery : public ::testing::Test {
   ManualClock clock;
   MemoryNetwork net;
   ScriptedModalDriver modal;
+  ScopedServices services{{&clock, &net, &modal}};
   std::unique_ptr<CWinApp> app;
   TestFrame* frame = nullptr;
   TestView* view = nullptr;
-
- private:
-  PlatformServices m_saved;
 };
 
 TEST_F(Discovery, CreatingTheViewBroadcastsOneRequestAndOpensTheWindow) {

@@ -6,13 +6,9 @@
 #include "platform/controls/CommonControls.h"
 #include "res/ArrowBitmaps.h"
 
-ScriptedDesktop::ScriptedDesktop() : m_previous(AfxServices().desktop) {
-  AfxServices().desktop = this;
-}
+ScriptedDesktop::ScriptedDesktop() = default;
 
-ScriptedDesktop::~ScriptedDesktop() {
-  AfxServices().desktop = m_previous;
-}
+ScriptedDesktop::~ScriptedDesktop() = default;
 
 UINT ScriptedDesktop::TrackPopupMenu(CMenu& menu, UINT, POINT screenPoint, CWnd*) {
   ++menusShown;

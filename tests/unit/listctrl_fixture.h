@@ -38,7 +38,7 @@ class ScriptedDesktop : public DesktopService {
   int menusShown = 0;
 
  private:
-  DesktopService* m_previous;
+  ScopedServices m_installed{&PlatformServices::desktop, this};
 };
 
 // What the list's parent saw of the list's notifications.

@@ -127,8 +127,6 @@ class RecordingParent : public CWnd {
 class ListViewTest : public ::testing::Test {
  public:
   void SetUp() override {
-    m_savedDesktop = AfxServices().desktop;
-    AfxServices().desktop = nullptr;
     KeyState::Reset();
     RegisterCommonControls();
     ASSERT_TRUE(parent.Create("Generic", "", WS_POPUP, RECT{0, 0, 800, 600}, nullptr, 0));
@@ -138,7 +136,6 @@ class ListViewTest : public ::testing::Test {
     ::SetFocus(nullptr);
     ResetWindowSystem();
     KeyState::Reset();
-    AfxServices().desktop = m_savedDesktop;
   }
 
   HWND MakeList(DWORD style, int cx = 400, int cy = 300) {
@@ -239,7 +236,8 @@ class ListViewTest : public ::testing::Test {
   HWND list = nullptr;
 
  private:
-  DesktopService* m_savedDesktop = nullptr;
+  // The default metrics: no desktop.
+  ScopedServices m_noDesktop{&PlatformServices::desktop, nullptr};
 };
 
 }  // namespace listview_test

@@ -24,7 +24,6 @@ class DeviceListPrint : public ViewFixture {
     printer.metrics.tmHeight = 14;
     printer.metrics.tmExternalLeading = 2;
     printer.metrics.tmAveCharWidth = kCharWidth;
-    AfxServices().printer = &printer;
     ASSERT_TRUE(StartView());
   }
   void AddDevices(int n) {

@@ -15,19 +15,10 @@ constexpr long kAllEvents = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT
 
 class SocketOnMemoryNetwork : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_saved = AfxServices();
-    AfxServices().network = &net;
-    SocketSettings::Get() = SocketSettings{};
-  }
-  void TearDown() override {
-    AfxServices() = m_saved;
-    SocketSettings::Get() = SocketSettings{};
-  }
+  void SetUp() override { SocketSettings::Get() = SocketSettings{}; }
+  void TearDown() override { SocketSettings::Get() = SocketSettings{}; }
   MemoryNetwork net;
-
- private:
-  PlatformServices m_saved;
+  ScopedServices services{&PlatformServices::network, &net};
 };
 
 // Reads one datagram per readiness call into a small buffer; optionally closes itself.
@@ -69,7 +60,7 @@ TEST_F(SocketOnMemoryNetwork, CreateBindsThePortAndATakenPortFails) {
   EXPECT_FALSE(b.Create(4002, SOCK_DGRAM, kAllEvents, "10.0.0.1")) << "no single-address bind";
   EXPECT_EQ(net.EndpointCount(), 1);
 
-  AfxServices().network = nullptr;
+  ScopedServices noNetwork(&PlatformServices::network, nullptr);
   EXPECT_FALSE(b.Create(4003, SOCK_DGRAM, kAllEvents, nullptr));
 }
 

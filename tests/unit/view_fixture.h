@@ -60,10 +60,7 @@ int IndicatorOf(HWND header, int item);
 
 class ViewFixture : public apptest::AppFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    AfxServices().profile = &profile;
-  }
+  void SetUp() override { AppFixture::SetUp(); }
 
   // Starts the program; false when it did not come up with its view.
   bool StartView() {
@@ -115,6 +112,7 @@ class ViewFixture : public apptest::AppFixture {
   }
 
   MapProfile profile;
+  ScopedServices profileInstalled{&PlatformServices::profile, &profile};
   CTarvexView* view = nullptr;
 };
 

@@ -27,18 +27,9 @@ END_MESSAGE_MAP()
 
 class WindowLifetime : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_saved = AfxServices();
-    AfxServices().timers = &clock;
-  }
-  void TearDown() override {
-    ResetWindowSystem();
-    AfxServices() = m_saved;
-  }
+  void TearDown() override { ResetWindowSystem(); }
   ManualClock clock;
-
- private:
-  PlatformServices m_saved;
+  ScopedServices services{&PlatformServices::timers, &clock};
 };
 
 TEST_F(WindowLifetime, ADestroyedWindowsTimersStopAndNoLaterWindowGetsItsTicks) {

@@ -38,6 +38,17 @@ struct DatagramInfo {
   int interfaceIndex = 0;       // the interface it arrived on; 0 when not known
 };
 
+// One IPv4 address of one of this machine's network interfaces, as the interface list gives it.
+struct NetworkInterface {
+  int index = 0;  // the system's interface index
+  std::string name;
+  std::uint32_t address = 0;  // host order
+  int prefixLength = 0;       // of the address's network, 0 to 32
+  bool up = false;            // administratively up and with a link
+  bool broadcast = false;     // can send to a broadcast address
+  bool loopback = false;
+};
+
 // One UDP endpoint. Readiness is delivered through the event loop by calling onReadable.
 class DatagramEndpoint {
  public:
@@ -48,6 +59,11 @@ class DatagramEndpoint {
   // addr in host order. The limited broadcast address goes out on every broadcast-capable
   // interface. Returns bytes sent or -1.
   virtual int SendTo(const void* data, std::size_t len, std::uint32_t addr, std::uint16_t port) = 0;
+  // Sends once, out of the interface with this index only (the limited broadcast address too),
+  // from that interface's address. -1, sending nothing, when the interface is gone or down.
+  virtual int SendOnInterface(const void*, std::size_t, std::uint32_t, std::uint16_t, int) {
+    return -1;
+  }
   // Reads one waiting datagram (at most len bytes). Returns bytes read, or -1 when none/error.
   virtual int Receive(void* buf, std::size_t len) = 0;
   // Receive, also telling where the datagram came from (all zero where that is not known).
@@ -72,6 +88,9 @@ class DatagramNetwork {
  public:
   virtual ~DatagramNetwork() = default;
   virtual std::unique_ptr<DatagramEndpoint> CreateEndpoint() = 0;
+  // This machine's IPv4 interfaces, one entry per address (an interface may have several),
+  // down ones included; empty when they cannot be listed.
+  virtual std::vector<NetworkInterface> Interfaces() { return {}; }
 };
 
 // Message boxes and modal dialogs. Both run a nested loop on screen; a scripted driver in tests.
@@ -143,6 +162,32 @@ struct PlatformServices {
 };
 
 PlatformServices& AfxServices();
+
+// Installs a set of services into AfxServices() for as long as it lives and puts back the set
+// that was there before: the program's real ones, a test's doubles.
+class ScopedServices {
+  template <typename T>
+  struct Named {
+    using Type = T;
+  };
+
+ public:
+  explicit ScopedServices(const PlatformServices& services) : m_previous(AfxServices()) {
+    AfxServices() = services;
+  }
+  // Replaces one service of the set in place, e.g. (&PlatformServices::desktop, &desktop).
+  template <typename Service>
+  ScopedServices(Service* PlatformServices::*member, typename Named<Service*>::Type service)
+      : m_previous(AfxServices()) {
+    AfxServices().*member = service;
+  }
+  ~ScopedServices() { AfxServices() = m_previous; }
+  ScopedServices(const ScopedServices&) = delete;
+  ScopedServices& operator=(const ScopedServices&) = delete;
+
+ private:
+  PlatformServices m_previous;
+};
 
 // Convenience wrappers in the platform's own terms.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs);

@@ -2,15 +2,12 @@
 
 #include "platform/system/CPrintInfo.h"
 
-RecordingPrinter::RecordingPrinter() : m_previous(AfxServices().printer) {
+RecordingPrinter::RecordingPrinter() {
   metrics.tmHeight = 16;
   metrics.tmAveCharWidth = 7;
-  AfxServices().printer = this;
 }
 
-RecordingPrinter::~RecordingPrinter() {
-  AfxServices().printer = m_previous;
-}
+RecordingPrinter::~RecordingPrinter() = default;
 
 bool RecordingPrinter::ChoosePrinter(HWND, CPrintInfo& info) {
   if (info.m_bDirect) return true;

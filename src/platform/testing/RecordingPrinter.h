@@ -34,5 +34,5 @@ class RecordingPrinter final : public PrinterService {
   std::vector<std::string> docNames;
 
  private:
-  PrinterService* m_previous;
+  ScopedServices m_installed{&PlatformServices::printer, this};
 };

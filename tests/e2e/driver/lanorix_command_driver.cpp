@@ -174,11 +174,7 @@ int main(int argc, char** argv) {
   QtDatagramNetwork network;
   ScriptedModalDriver modal;
   QtDesktopService desktop;
-  PlatformServices& services = AfxServices();
-  services.timers = &timers;
-  services.network = &network;
-  services.modal = &modal;
-  services.desktop = &desktop;
+  ScopedServices services({&timers, &network, &modal, &desktop});
   RegisterProgramResources();
 
   int exitCode = 1;
@@ -242,6 +238,5 @@ int main(int argc, char** argv) {
     window.reset();
     app.ExitInstance();
   }
-  services = PlatformServices{};
   return exitCode;
 }

@@ -128,11 +128,7 @@ int main(int argc, char** argv) {
   QtDatagramNetwork network;
   ScriptedModalDriver modal;
   QtDesktopService desktop;
-  PlatformServices& services = AfxServices();
-  services.timers = &timers;
-  services.network = &network;
-  services.modal = &modal;
-  services.desktop = &desktop;
+  ScopedServices services({&timers, &network, &modal, &desktop});
   RegisterProgramResources();
 
   const long startKb = StatusKb("VmRSS");
@@ -204,6 +200,5 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     window.reset();
   }
-  services = PlatformServices{};
   return exitCode;
 }

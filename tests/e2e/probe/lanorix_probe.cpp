@@ -104,7 +104,9 @@ int main(int argc, char** argv) {
   }
 
   PosixNetwork network;
-  AfxServices().network = &network;
+  PlatformServices real;
+  real.network = &network;
+  ScopedServices services(real);
   ProbeSocket socket;
   if (!socket.Create(settings.localPort, SOCK_DGRAM,
                      FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE, nullptr)) {
@@ -121,7 +123,6 @@ int main(int argc, char** argv) {
   for (std::uint64_t now = NowMs(); now < end; now = NowMs())
     network.Dispatch(static_cast<int>(end - now));
   socket.Close();
-  AfxServices().network = nullptr;
   std::printf("replies %d\n", socket.replies);
   return 0;
 }
