@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ListOpsRun.h"
 #include "platform/system/WindowSystem.h"
+#include "support/ListOpsRun.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ListOpsRun.h"
 #include "platform/system/WindowSystem.h"
+#include "support/ListOpsRun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Long sequences add little past a few hundred steps and slow every run down.

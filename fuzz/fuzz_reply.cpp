@@ -10,7 +10,6 @@
 
 #include "app/CMainFrame.h"
 #include "app/CTarvexApp.h"
-#include "listctrl_fixture.h"
 #include "platform/system/Services.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/testing/MemoryNetwork.h"
@@ -19,6 +18,7 @@
 #include "protocol/DevicePacket.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
+#include "support/listctrl_fixture.h"
 #include "view/CTarvexView.h"
 
 namespace {

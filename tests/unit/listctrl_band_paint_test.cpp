@@ -2,8 +2,8 @@
 // tinted cells of the control's own painting, and the header's arrow images.
 #include <gtest/gtest.h>
 
-#include "listctrl_fixture.h"
 #include "platform/testing/RecordingDC.h"
+#include "support/listctrl_fixture.h"
 
 namespace {
 

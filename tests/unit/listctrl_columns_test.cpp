@@ -2,8 +2,8 @@
 // drags and the sort state following inserted and deleted columns.
 #include <gtest/gtest.h>
 
-#include "listctrl_fixture.h"
 #include "platform/afx/InvalidArgException.h"
+#include "support/listctrl_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // without a title in that menu, and real mouse clicks and drags on the header items.
 #include <gtest/gtest.h>
 
-#include "listctrl_fixture.h"
+#include "support/listctrl_fixture.h"
 #include "view_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // test, the lead-column auto-size and the Ctrl key state.
 #include <gtest/gtest.h>
 
-#include "listctrl_fixture.h"
+#include "support/listctrl_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // label box and the tinted sort column, recorded.
 #include <gtest/gtest.h>
 
-#include "listctrl_fixture.h"
 #include "platform/testing/RecordingDC.h"
+#include "support/listctrl_fixture.h"
 
 namespace {
 

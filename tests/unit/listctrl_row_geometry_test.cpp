@@ -3,9 +3,9 @@
 // the refined hit test of owner-drawn rows.
 #include <gtest/gtest.h>
 
-#include "listctrl_fixture.h"
 #include "platform/system/CImageList.h"
 #include "platform/testing/RecordingDC.h"
+#include "support/listctrl_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "listctrl_fixture.h"
+#include "support/listctrl_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // tint, its band and cell colours, and the events that bring them up to date.
 #include <gtest/gtest.h>
 
-#include "listctrl_fixture.h"
 #include "platform/testing/RecordingDC.h"
+#include "support/listctrl_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "listctrl_fixture.h"
+#include "support/listctrl_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "listctrl_fixture.h"
+#include "support/listctrl_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "listctrl_fixture.h"
+#include "support/listctrl_fixture.h"
 
 #include <algorithm>
 #include <cstring>

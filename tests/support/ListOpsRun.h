@@ -1,6 +1,8 @@
-// A list extension and the reference model driven by the same byte-coded operations. Each
-// operation is four bytes (kind, a, b, c); its numbers are read modulo the sizes at the time
-// it runs, so any byte string is a valid sequence and any prefix replays on its own.
+// A list extension and the reference model driven by the same byte-coded operations, checked
+// against each other after every step: the list-operations fuzzer feeds it any bytes, the
+// random list test seeded sequences. Each operation is four bytes (kind, a, b, c); its numbers
+// are read modulo the sizes at the time it runs, so any byte string is a valid sequence and
+// any prefix replays on its own.
 #pragma once
 
 #include <cstddef>
@@ -8,11 +10,31 @@
 #include <string>
 #include <vector>
 
-#include "listctrl_fixture.h"
 #include "support/ListModel.h"
+#include "support/listctrl_fixture.h"
 
 class ListOpsRun final {
  public:
+  // What an operation does; its kind byte is read modulo kKindCount.
+  enum Kind : std::uint8_t {
+    kInsertColumn,
+    kDeleteColumn,
+    kToggleColumn,
+    kSetOrderArray,
+    kSetColumnOrder,
+    kDragHeader,
+    kSetColumnWidth,
+    kSetColumnTitle,
+    kInsertItem,
+    kDeleteItem,
+    kSetItemText,
+    kSetItemByDescription,
+    kSetItemData,
+    kSort,
+    kClickHeader,
+    kDeleteAllItems,
+    kKindCount
+  };
   struct Op {
     std::uint8_t kind, a, b, c;
   };

@@ -1,29 +1,9 @@
-#include "ListOpsRun.h"
+#include "support/ListOpsRun.h"
 
 #include <algorithm>
 #include <sstream>
 
 namespace {
-
-enum Kind {
-  kInsertColumn,
-  kDeleteColumn,
-  kToggleColumn,
-  kSetOrderArray,
-  kSetColumnOrder,
-  kDragHeader,
-  kSetColumnWidth,
-  kSetColumnTitle,
-  kInsertItem,
-  kDeleteItem,
-  kSetItemText,
-  kSetItemByDescription,
-  kSetItemData,
-  kSort,
-  kClickHeader,
-  kDeleteAllItems,
-  kKindCount
-};
 
 const char* const kWords[] = {"",     "a",     "Gateway", "10.0.0.1",
                               "名稱", "x y z", "ÀÉÎ",     "longer text"};
