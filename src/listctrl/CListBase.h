@@ -17,6 +17,8 @@
 #include "platform/system/CDC.h"
 #include "platform/system/CImageList.h"
 
+class CFont;
+
 class CListBase {
  public:
   CListBase();
@@ -193,6 +195,20 @@ class CListBase {
   bool ToggleCheckBoxAt(POINT point);
   // Custom-draw post-paint of column 0: refills the icon area and draws its images again.
   void RepaintIconArea(NMLVCUSTOMDRAW* cd);
+  // PaintRow's steps (ListRowPaint.cpp): the row's look from its state (false when the item
+  // has no bounds), the hot font, the saved column-0 description its images come from, and
+  // one cell: geometry, label box, background and text colours, images, text.
+  struct RowLook;
+  bool LookOfRow(int item, UINT state, RowLook* look) const;
+  HFONT SelectUnderlinedFont(CDC* dc, CFont* underlined) const;
+  LVITEMA LabelImageDesc(int item, const LVITEMA& row) const;
+  void PaintRowCell(CDC* dc, RowLook& look, int displayPos, int controlIndex,
+                    const LVCOLUMNA& column, const RECT& cell, LVITEMA& cellDesc,
+                    const LVITEMA& imageDesc);
+  // The label box (box; null for none) in the selection colour, a full-row highlight or the
+  // plain background, and the text colours that go with each.
+  void PaintCellBackground(CDC* dc, const RowLook& look, const RECT& cell, const RECT* box,
+                           COLORREF cellBk) const;
 
   // Every item's record.
   RowRecordPool m_rowRecords;

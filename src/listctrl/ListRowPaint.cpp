@@ -34,63 +34,58 @@ RECT LabelBox(const RECT& label, int align, int textWidth) {
   return box;
 }
 
+// A cell's text rectangle: the label rectangle narrowed in the label cell, the cell narrowed
+// by 6 pixels a side in any other.
+RECT CellTextRect(const RECT& cell, const RECT& label, bool labelCell, bool column0) {
+  RECT text = cell;
+  if (labelCell) {
+    text = label;
+    text.left += 2;
+    text.right -= column0 ? 2 : 6;
+  } else {
+    text.left += 6;
+    text.right -= 6;
+  }
+  return text;
+}
+
 }  // namespace
+
+// What the row's state makes of its painting, worked out once before its cells.
+struct CListBase::RowLook {
+  int item = -1;
+  bool hasFocus = false;
+  bool highlighted = false;  // selected, with the focus or with the selection always shown
+  bool focused = false;      // the focused item of the focused list
+  bool fullRow = false;
+  bool hotFont = false;  // underlined, as hot tracking shows it
+  RECT bounds;
+  RECT label;      // the label rectangle
+  RECT focusRect;  // with full-row; without it, the label box once a cell sets it
+  int order0 = 0;  // column 0's display position
+  COLORREF selectionBk = 0;
+  COLORREF normalText = 0;
+  COLORREF highlightText = 0;
+  COLORREF listBk = 0;
+  int sortIndex = -1;  // control index of the tinted column, -1 for none
+};
 
 void CListBase::PaintRow(const DRAWITEMSTRUCT* dis) {
   if (dis == nullptr || dis->hDC == nullptr) return;
   CDC* dc = dis->hDC;
   const int i = static_cast<int>(dis->itemID);
+  // The item's column 0; a row that cannot be read is not painted.
   std::unique_ptr<SavedItem> row = FetchItem(i, 0);
   if (!row) return;
-
-  const bool hasFocus = ListHwnd() != nullptr && ::GetFocus() == ListHwnd();
-  const bool selected = (row->desc.state & LVIS_SELECTED) != 0;
-  const bool highlighted = selected && (hasFocus || (ListStyle() & LVS_SHOWSELALWAYS) != 0);
-  const bool focused = (row->desc.state & LVIS_FOCUSED) != 0 && hasFocus;
-  const bool fullRow = (m_dwExStyle & LVS_EX_FULLROWSELECT) != 0;
-  const bool hotFont = ((m_dwExStyle & LVS_EX_TWOCLICKACTIVATE) != 0 && selected) ||
-                       ((m_dwExStyle & LVS_EX_ONECLICKACTIVATE) != 0 &&
-                        (m_dwExStyle & LVS_EX_UNDERLINEHOT) != 0 && i == m_nHotRow);
-  RECT bounds;
-  bounds.left = LVIR_BOUNDS;
-  if (Direct(LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&bounds)) == 0)
-    return;
-  RECT label = bounds;
-  CellBounds(i, 0, 2, &label);
-  const int order0 = HeaderOrderOf(0);
-
-  RECT focusRect = bounds;
-  if (fullRow && (order0 == 0 || m_bLabelInLeadColumn)) {
-    const int leadWidth =
-        static_cast<int>(Direct(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(HeaderIndexAt(0))));
-    focusRect.left = std::min(static_cast<int>(label.left), leadWidth);
-  }
-
-  const COLORREF selectionBk = hasFocus ? (i == m_nHotRow ? m_clrHot : GetSysColor(COLOR_HIGHLIGHT))
-                                        : GetSysColor(COLOR_BTNFACE);
-  const COLORREF normalText = hotFont ? m_clrHot : GetSysColor(COLOR_WINDOWTEXT);
-  const COLORREF highlightText = hasFocus ? GetSysColor(COLOR_HIGHLIGHTTEXT) : normalText;
-  const COLORREF listBk = ListBkColor();
-  const int sortIndex = m_bTintSortColumn ? SortColumnControlIndex() : -1;
+  RowLook look;
+  if (!LookOfRow(i, row->desc.state, &look)) return;
 
   CFont underlined;
-  HFONT previousFont = nullptr;
-  if (hotFont) {
-    LOGFONTA lf;
-    CFont::GetLogFont(reinterpret_cast<HFONT>(SendToList(WM_GETFONT)), &lf);
-    lf.lfUnderline = 1;
-    underlined.CreateFontIndirect(&lf);
-    previousFont = dc->SelectFont(underlined);
-  }
+  const HFONT previousFont = look.hotFont ? SelectUnderlinedFont(dc, &underlined) : nullptr;
+  const LVITEMA imageDesc = LabelImageDesc(i, row->desc);
 
-  // The saved description of column 0 with the control's current state, so that icons and
-  // check marks follow state changes made after insertion.
-  const auto* record = reinterpret_cast<const ROW_RECORD*>(row->desc.lParam);
-  LVITEMA imageDesc = row->desc;
-  if (record != nullptr && record->m_cells.Read(0, &imageDesc)) imageDesc.iItem = i;
-  imageDesc.state = row->desc.state;
-
-  int cellLeft = bounds.left;
+  // Cell by cell in display order, until a column cannot be read.
+  int cellLeft = look.bounds.left;
   for (int p = 0;; ++p) {
     const int k = HeaderIndexAt(p);
     LVCOLUMNA column;
@@ -101,61 +96,119 @@ void CListBase::PaintRow(const DRAWITEMSTRUCT* dis) {
     std::unique_ptr<SavedItem> fetched = k == 0 ? nullptr : FetchItem(i, k);
     LVITEMA empty;
     LVITEMA& cellDesc = k == 0 ? row->desc : (fetched ? fetched->desc : empty);
-
-    const RECT cell{cellLeft, bounds.top, cellLeft + column.cx, bounds.bottom};
+    const RECT cell{cellLeft, look.bounds.top, cellLeft + column.cx, look.bounds.bottom};
     cellLeft = cell.right;
-    const COLORREF cellBk = k == sortIndex ? m_clrSortTint : listBk;
-    const bool labelCell = m_bLabelInLeadColumn ? p == 0 : k == 0;
-    RECT textRect = cell;
-    if (labelCell) {
-      textRect = label;
-      textRect.left += 2;
-      textRect.right -= k == 0 ? 2 : 6;
-    } else {
-      textRect.left += 6;
-      textRect.right -= 6;
-    }
-    const int textWidth = textRect.right > textRect.left
-                              ? TextFitWidth(textRect.right - textRect.left, dc, cellDesc)
-                              : 0;
-    RECT box = label;
-    if (labelCell && !fullRow && (highlighted || focused)) {
-      const int align = k == 0 ? m_nFirstColumnFormat : (column.fmt & LVCFMT_JUSTIFYMASK);
-      box = LabelBox(label, align, textWidth);
-      focusRect = box;
-    }
-
-    if (labelCell && highlighted && !(k == 0 && order0 > 0 && fullRow)) {
-      if (box.left > cell.left)
-        dc->FillSolidRect(RECT{cell.left, cell.top, box.left - 1, cell.bottom}, cellBk);
-      dc->DrawSelectionBackground(box, hasFocus, selectionBk);
-      if (box.right < cell.right)
-        dc->FillSolidRect(RECT{box.right + 1, cell.top, cell.right, cell.bottom}, cellBk);
-      dc->SetBkColor(selectionBk);
-      dc->SetTextColor(highlightText);
-    } else if (highlighted && fullRow) {
-      dc->DrawSelectionBackground(cell, hasFocus, selectionBk);
-      dc->SetBkColor(selectionBk);
-      dc->SetTextColor(highlightText);
-    } else {
-      dc->FillSolidRect(cell, cellBk);
-      dc->SetBkColor(cellBk);
-      dc->SetTextColor(normalText);
-    }
-
-    if (labelCell) {
-      RECT r;
-      if (StateImageBounds(i, &r)) PaintStateImage(dc, imageDesc, r);
-      if (CellBounds(i, 0, 1, &r)) PaintItemIcon(dc, imageDesc, r);
-    }
-    cellDesc.iSubItem = ColumnFromControlIndex(k);
-    PaintCellText(dc, cellDesc, column, textRect);
+    PaintRowCell(dc, look, p, k, column, cell, cellDesc, imageDesc);
   }
 
-  if (hotFont) dc->SelectFont(previousFont);
-  if (focused) {
+  if (look.hotFont) dc->SelectFont(previousFont);
+  if (look.focused) {
     dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-    dc->DrawFocusRect(focusRect);
+    dc->DrawFocusRect(look.focusRect);
+  }
+}
+
+bool CListBase::LookOfRow(int i, UINT state, RowLook* look) const {
+  look->item = i;
+  look->hasFocus = ListHwnd() != nullptr && ::GetFocus() == ListHwnd();
+  const bool selected = (state & LVIS_SELECTED) != 0;
+  look->highlighted = selected && (look->hasFocus || (ListStyle() & LVS_SHOWSELALWAYS) != 0);
+  look->focused = (state & LVIS_FOCUSED) != 0 && look->hasFocus;
+  look->fullRow = (m_dwExStyle & LVS_EX_FULLROWSELECT) != 0;
+  look->hotFont = ((m_dwExStyle & LVS_EX_TWOCLICKACTIVATE) != 0 && selected) ||
+                  ((m_dwExStyle & LVS_EX_ONECLICKACTIVATE) != 0 &&
+                   (m_dwExStyle & LVS_EX_UNDERLINEHOT) != 0 && i == m_nHotRow);
+  look->bounds.left = LVIR_BOUNDS;
+  if (Direct(LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&look->bounds)) == 0)
+    return false;
+  look->label = look->bounds;
+  CellBounds(i, 0, 2, &look->label);
+  look->order0 = HeaderOrderOf(0);
+
+  look->focusRect = look->bounds;
+  if (look->fullRow && (look->order0 == 0 || m_bLabelInLeadColumn)) {
+    const int leadWidth =
+        static_cast<int>(Direct(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(HeaderIndexAt(0))));
+    look->focusRect.left = std::min(static_cast<int>(look->label.left), leadWidth);
+  }
+
+  look->selectionBk = look->hasFocus ? (i == m_nHotRow ? m_clrHot : GetSysColor(COLOR_HIGHLIGHT))
+                                     : GetSysColor(COLOR_BTNFACE);
+  look->normalText = look->hotFont ? m_clrHot : GetSysColor(COLOR_WINDOWTEXT);
+  look->highlightText = look->hasFocus ? GetSysColor(COLOR_HIGHLIGHTTEXT) : look->normalText;
+  look->listBk = ListBkColor();
+  look->sortIndex = m_bTintSortColumn ? SortColumnControlIndex() : -1;
+  return true;
+}
+
+HFONT CListBase::SelectUnderlinedFont(CDC* dc, CFont* underlined) const {
+  LOGFONTA lf;
+  CFont::GetLogFont(reinterpret_cast<HFONT>(SendToList(WM_GETFONT)), &lf);
+  lf.lfUnderline = 1;
+  underlined->CreateFontIndirect(&lf);
+  return dc->SelectFont(*underlined);
+}
+
+LVITEMA CListBase::LabelImageDesc(int i, const LVITEMA& row) const {
+  // The saved description of column 0 with the control's current state, so that icons and
+  // check marks follow state changes made after insertion.
+  const auto* record = reinterpret_cast<const ROW_RECORD*>(row.lParam);
+  LVITEMA imageDesc = row;
+  if (record != nullptr && record->m_cells.Read(0, &imageDesc)) imageDesc.iItem = i;
+  imageDesc.state = row.state;
+  return imageDesc;
+}
+
+void CListBase::PaintRowCell(CDC* dc, RowLook& look, int p, int k, const LVCOLUMNA& column,
+                             const RECT& cell, LVITEMA& cellDesc, const LVITEMA& imageDesc) {
+  // Geometry: the cell's background, its text rectangle and the width its text takes.
+  const COLORREF cellBk = k == look.sortIndex ? m_clrSortTint : look.listBk;
+  const bool labelCell = m_bLabelInLeadColumn ? p == 0 : k == 0;
+  const RECT textRect = CellTextRect(cell, look.label, labelCell, k == 0);
+  const int textWidth = textRect.right > textRect.left
+                            ? TextFitWidth(textRect.right - textRect.left, dc, cellDesc)
+                            : 0;
+
+  // The label box; without full-row it is also what the focus rectangle surrounds.
+  RECT box = look.label;
+  if (labelCell && !look.fullRow && (look.highlighted || look.focused)) {
+    const int align = k == 0 ? m_nFirstColumnFormat : (column.fmt & LVCFMT_JUSTIFYMASK);
+    box = LabelBox(look.label, align, textWidth);
+    look.focusRect = box;
+  }
+
+  // Column 0 moved away from the front under full-row is highlighted over its whole width.
+  const bool boxed = labelCell && !(k == 0 && look.order0 > 0 && look.fullRow);
+  PaintCellBackground(dc, look, cell, boxed ? &box : nullptr, cellBk);
+
+  if (labelCell) {
+    RECT r;
+    if (StateImageBounds(look.item, &r)) PaintStateImage(dc, imageDesc, r);
+    if (CellBounds(look.item, 0, 1, &r)) PaintItemIcon(dc, imageDesc, r);
+  }
+  cellDesc.iSubItem = ColumnFromControlIndex(k);
+  PaintCellText(dc, cellDesc, column, textRect);
+}
+
+void CListBase::PaintCellBackground(CDC* dc, const RowLook& look, const RECT& cell, const RECT* box,
+                                    COLORREF cellBk) const {
+  if (box != nullptr && look.highlighted) {
+    // The label box in the selection colour, the rest of the cell as any other.
+    if (box->left > cell.left)
+      dc->FillSolidRect(RECT{cell.left, cell.top, box->left - 1, cell.bottom}, cellBk);
+    dc->DrawSelectionBackground(*box, look.hasFocus, look.selectionBk);
+    if (box->right < cell.right)
+      dc->FillSolidRect(RECT{box->right + 1, cell.top, cell.right, cell.bottom}, cellBk);
+    dc->SetBkColor(look.selectionBk);
+    dc->SetTextColor(look.highlightText);
+  } else if (look.highlighted && look.fullRow) {
+    dc->DrawSelectionBackground(cell, look.hasFocus, look.selectionBk);
+    dc->SetBkColor(look.selectionBk);
+    dc->SetTextColor(look.highlightText);
+  } else {
+    dc->FillSolidRect(cell, cellBk);
+    dc->SetBkColor(cellBk);
+    dc->SetTextColor(look.normalText);
   }
 }
 
