@@ -3,15 +3,17 @@
 #   scripts/bench.sh [build dir, default build/bench]
 # Ingest, floor and sort click run 5 times each and report medians; memory runs once in a
 # fresh process (resident memory reuses what earlier runs freed); paint runs on Qt's offscreen
-# platform; start-up runs scripts/bench_startup.sh (needs root for network namespaces,
-# otherwise skipped). Raw results land in <build dir>/bench-results/.
+# platform; start-up runs scripts/bench_startup.sh and the real path scripts/bench_discovery.sh
+# (both need root for network namespaces, otherwise skipped; the real path takes some 30
+# minutes, BENCH_DISCOVERY=0 leaves it out). Raw results land in <build dir>/bench-results/.
 # Figures are only comparable on an idle machine: check `uptime` first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build/bench}
 "$root/scripts/setup.sh" --test
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLANORIX_BENCH=ON >/dev/null
-cmake --build "$dir" -j"$(nproc)" --target lanorix_bench lanorix_bench_paint lanorix devsim
+cmake --build "$dir" -j"$(nproc)" --target lanorix_bench lanorix_bench_paint lanorix devsim \
+  lanorix_bench_floor
 out="$dir/bench-results"
 mkdir -p "$out"
 echo "== machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
@@ -28,6 +30,14 @@ common=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 startup_status=0
 bash "$root/scripts/bench_startup.sh" "$dir/lanorix" "$dir/devsim" 9 | tee "$out/startup.txt" ||
   startup_status=$?
+: >"$out/summary.txt"
+if [[ ${BENCH_DISCOVERY:-1} != 0 ]]; then
+  discovery_status=0
+  bash "$root/scripts/bench_discovery.sh" "$dir/lanorix" "$dir/devsim" \
+    "$dir/bench/lanorix_bench_floor" "$out" || discovery_status=$?
+  ((discovery_status == 0)) || echo "the real path: $([[ $discovery_status == 77 ]] &&
+    echo "skipped (needs root)" || echo "failed ($discovery_status)")"
+fi
 
 # Summary: medians of CPU time (ms) from the CSV files (name,iterations,real_time,cpu_time,...).
 median_ms() { # file name
@@ -63,5 +73,9 @@ awk -v i1="$ingest1k" -v i10="$ingest10k" -v i100="$ingest100k" -v f10="$floor10
   printf "resident memory per row at 100,000 rows: %.0f bytes [< 1024]\n", rss
   printf "start-up to discovery request: %s ms [< 250 ms]\n", st
 }'
+if [[ -s $out/summary.txt ]]; then
+  echo
+  cat "$out/summary.txt"
+fi
 echo "== load after: $(uptime)"
 exit 0

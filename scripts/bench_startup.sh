@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up benchmark: the time from the program's process start to its discovery request on
-# the wire, end to end, in network namespaces of its own (scripts/netns.sh). The simulator in
+# the wire, end to end, in network namespaces of its own (tests/e2e/lib.sh). The simulator in
 # a device namespace logs the request with its receive time (CLOCK_MONOTONIC, shared by all
 # namespaces); the start time is taken on the same clock just before the program is exec'ed.
 # Prints each run and the median. Needs root (exits 77, skipped, without it).
@@ -10,27 +10,14 @@ lanorix=${1:?usage: bench_startup.sh <lanorix binary> <devsim binary> [runs]}
 devsim=${2:?usage: bench_startup.sh <lanorix binary> <devsim binary> [runs]}
 runs=${3:-9}
 root=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=netns.sh
-source "$root/scripts/netns.sh"
+# shellcheck source=../tests/e2e/lib.sh
+source "$root/tests/e2e/lib.sh"
 
-netns_require_root
+e2e_require_root
 command -v perl >/dev/null || { echo "skipped: needs perl for the start time stamp"; exit 77; }
-work=$(mktemp -d)
-trap 'netns_cleanup; rm -rf "$work"' EXIT
-trap 'exit 1' INT TERM HUP
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-netns_setup "bench$$" || fail "cannot set up the namespaces"
-ip netns exec "$NETNS_DEV1" "$devsim" --count 6 --log "$work/requests.log" --duration 600 \
-  --quiet >"$work/devsim.out" 2>&1 &
-for ((i = 0; i < 50; i++)); do
-  [[ -f "$work/requests.log" ]] && break
-  sleep 0.1
-done
-[[ -f "$work/requests.log" ]] || fail "the simulator did not start"
+e2e_init
+e2e_netns_setup bench
+e2e_devsim "$NETNS_DEV1" devsim --count 6 --log "$work/requests.log" --duration 600 --quiet
 
 # Lines of the log: "<receive time in us> <source> <length> <bytes>".
 logged() { wc -l <"$work/requests.log"; }
@@ -46,12 +33,10 @@ for ((run = 1; run <= runs; run++)); do
     "$work/start.$run" "$lanorix" --profile "$work/no-profile.ini" \
     >"$work/lanorix.$run.out" 2>&1 &
   pid=$!
-  for ((i = 0; i < 100; i++)); do
-    (($(logged) > before)) && break
-    sleep 0.05
-  done
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  e2e_track "$pid"
+  requested() { (($(logged) > before)); }
+  e2e_await 10 requested
+  e2e_stop "$pid"
   (($(logged) > before)) || fail "run $run: no discovery request reached the simulator"
   start=$(cat "$work/start.$run")
   received=$(sed -n "$((before + 1))p" "$work/requests.log" | cut -d' ' -f1)

@@ -1,0 +1,275 @@
+#!/usr/bin/env bash
+# The real path: the program against the simulator in network namespaces of its own
+# (tests/e2e/lib.sh), one discovery answered by N simulated devices at the simulator's full
+# rate, with --scan (offscreen) and on screen (a virtual X server, the program's window). The
+# program writes what its event loop did into a trace (LANORIX_TRACE, src/platform/qt/QtTrace.h);
+# the simulator's namespace counts what was sent. For each run:
+#   listed / sent       rows (--scan's lines; on screen the row count of the window's last
+#                       repaint) against the datagrams the simulator's namespace sent; lost =
+#                       what the program reported (standard error, or the status bar's message
+#                       pane)
+#   cpu per reply       processor time of the whole process from the first reply to the first
+#                       timer tick after the last row, less what the same run spends idle in as
+#                       long (its own rate after the burst), divided by N; beside it the floor
+#                       (bench/floor_recv.cpp: recv into a zeroed 52-byte buffer and the row's
+#                       texts, nothing else) for the same N in the same round
+#   first to last row   first reply handed to the program to the first repaint of the window
+#                       that shows the final row count (--scan: to the last reply handed over)
+#   timer late          the frame's 200 ms logo timer: the largest gap beyond 200 ms between
+#                       its ticks during the burst
+#   frame gap           the longest time without a repaint of the window during the burst
+#   rss per row         resident memory when the event loop ends, less a run with no devices,
+#                       divided by the rows
+# Rounds repeat every point (medians in the summary); sizes with 0 first (the idle baseline).
+#
+# usage: bench_discovery.sh <lanorix> <devsim> <lanorix_bench_floor> [results dir]
+# Environment: BENCH_RUNS (rounds, default 3), BENCH_SIZES (default "1000 10000 100000"),
+# BENCH_TABLE (devices for the listed-on-screen-and-by-scan table, default
+# "200 300 1000 3000 10000"; empty for none), BENCH_MODES (default "scan screen"),
+# BENCH_CAPPED=0 (leaves out the 10,000 with a 212,992-byte buffer), BENCH_SUMMARY_OF=FILE
+# (only the summary of an earlier results file).
+# Needs root for the namespaces (exits 77, skipped, without it) and Xvfb for the screen runs.
+set -u
+lanorix=${1:?usage: bench_discovery.sh <lanorix> <devsim> <lanorix_bench_floor> [results dir]}
+devsim=${2:?usage: bench_discovery.sh <lanorix> <devsim> <lanorix_bench_floor> [results dir]}
+floor=${3:?usage: bench_discovery.sh <lanorix> <devsim> <lanorix_bench_floor> [results dir]}
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${BENCH_RUNS:-3}
+sizes=${BENCH_SIZES:-1000 10000 100000}
+table=${BENCH_TABLE-200 300 1000 3000 10000}
+modes=${BENCH_MODES:-scan screen}
+debian_rcvbuf=212992
+# shellcheck source=../tests/e2e/lib.sh
+source "$root/tests/e2e/lib.sh"
+
+# Reads a trace: prints key=value pairs (see the header) for MODE.
+analyse_trace() { # mode trace
+  awk -v mode="$1" '
+    $1 == "recv_first" { first = $2; cpu0 = $3 }
+    $1 == "recv" { delivered = $2; lastrecv = $4 }
+    $1 == "paint" { paints++ }
+    $1 == "frame" { np++; pt[np] = $2; pr[np] = $3 }
+    $1 == "tick" { nt++; tt[nt] = $2; tp[nt] = $3; tl[nt] = $4; tc[nt] = $5 }
+    $1 == "closed" && prev5000 { wclose = $2 }
+    $1 == "message" && $3 == "Replies" && $4 == "lost:" { lost = $5 + 0 }
+    $1 == "exit" { cpu = $4; rss = $10 }
+    { prev5000 = ($1 == "tick" && $3 == 5000) }
+    END {
+      rows = mode == "screen" ? (np ? pr[np] : 0) : -1
+      printf "delivered=%d lost_reported=%d cpu_exit_us=%d rss_kb=%d list_paints=%d frames=%d", delivered, lost, cpu, rss, paints, np
+      end = lastrecv
+      if (mode == "screen") {
+        printf " rows=%d", rows
+        lastrow = 0
+        for (i = 1; i <= np; i++) if (pr[i] == rows && pt[i] >= first) { lastrow = pt[i]; break }
+        if (lastrow > end) end = lastrow
+      }
+      # Idle: the logo ticks from half a second after the burst until the window closed.
+      from = first ? end + 500000 : 0
+      ia = 0; ib = 0
+      for (i = 1; i <= nt; i++) {
+        if (tp[i] != 200 || tt[i] < from || (wclose && tt[i] >= wclose)) continue
+        if (!ia) ia = i
+        ib = i
+      }
+      idle = (ia && ib > ia) ? (tc[ib] - tc[ia]) / ((tt[ib] - tt[ia]) / 1e6) : 0
+      printf " idle_cpu_us_per_s=%.0f", idle
+      if (!first) { print ""; exit }
+      late = 0; after = 0; c1 = 0; t1 = 0
+      for (i = 1; i <= nt; i++) {
+        if (tt[i] <= first) continue
+        if (tt[i] >= end && !c1) { c1 = tc[i]; t1 = tt[i] }
+        if (tp[i] != 200) continue
+        if (tt[i] <= end || !after) { if (tl[i] > late) late = tl[i] }
+        if (tt[i] > end) after = 1
+      }
+      burst = c1 ? c1 - cpu0 - idle * (t1 - first) / 1e6 : -1
+      gap = 0; last = first
+      if (mode == "screen") {
+        for (i = 1; i <= np; i++) {
+          if (pt[i] <= first || pt[i] > end) continue
+          if (pt[i] - last > gap) gap = pt[i] - last
+          last = pt[i]
+        }
+      }
+      printf " first_to_last_ms=%.1f burst_cpu_us=%.0f late_max_ms=%.1f frame_gap_max_ms=%.1f\n",
+        (end - first) / 1000, burst, late / 1000, gap / 1000
+    }' "$2"
+}
+
+# The trace holds the discovery window's closing (a 5000 ms tick, then the socket closed).
+window_closed() {
+  awk '$1 == "closed" && prev { found = 1 } { prev = ($1 == "tick" && $3 == 5000) }
+    END { exit !found }' "$1" 2>/dev/null
+}
+
+# run_program MODE N BUFFER USER ROUND: one discovery; appends a "run" line to the results.
+# BUFFER: default or the --receive-buffer value; USER: root, or user (no real-time priority,
+# no forced buffer size: what an ordinary user's program gets).
+run_program() {
+  local mode=$1 n=$2 buffer=$3 user=$4 round=$5
+  local tag="$mode-$n-$buffer-$user-$round"
+  local trace="$out/traces/$tag.trace"
+  rm -f "$trace"
+  e2e_devsim "$NETNS_DEV1" devsim --count "$n" --quiet
+  local sim=$E2E_PID
+  local opts=(--profile "$work/none.ini") as=()
+  [[ $buffer != default ]] && opts+=(--receive-buffer "$buffer")
+  [[ $user == user ]] && as=(setpriv --bounding-set -sys_nice,-net_admin --)
+  local sent0 drops0 listed lost=0
+  sent0=$(e2e_udp_counter "$NETNS_DEV1" OutDatagrams)
+  drops0=$(e2e_udp_counter "$NETNS_HOST" RcvbufErrors)
+  if [[ $mode == scan ]]; then
+    if ! timeout 600 ip netns exec "$NETNS_HOST" env LANORIX_TRACE="$trace" "${as[@]}" \
+      "$lanorix" --scan "${opts[@]}" >"$work/scan.out" 2>"$out/traces/$tag.log"; then
+      echo "run mode=$mode n=$n buffer=$buffer user=$user round=$round failed=$? (see $tag.log)" |
+        tee -a "$results"
+      e2e_stop "$sim"
+      return
+    fi
+    listed=$(wc -l <"$work/scan.out")
+    lost=$(sed -n 's/^lanorix: Replies lost: \([0-9]*\) .*/\1/p' "$out/traces/$tag.log")
+  else
+    ip netns exec "$NETNS_HOST" env DISPLAY="$E2E_DISPLAY" QT_QPA_PLATFORM=xcb \
+      LANORIX_TRACE="$trace" "${as[@]}" "$lanorix" "${opts[@]}" >"$out/traces/$tag.log" 2>&1 &
+    local program=$!
+    e2e_track "$program"
+    ended() { window_closed "$trace" || ! kill -0 "$program" 2>/dev/null; }
+    e2e_await 300 ended
+    if ! window_closed "$trace"; then
+      kill -TERM "$program" 2>/dev/null
+      wait "$program"
+      echo "run mode=$mode n=$n buffer=$buffer user=$user round=$round failed=$? (see $tag.log)" |
+        tee -a "$results"
+      e2e_stop "$sim"
+      return
+    fi
+    kill -TERM "$program"
+    wait "$program"
+  fi
+  local sent=$(($(e2e_udp_counter "$NETNS_DEV1" OutDatagrams) - sent0))
+  local drops=$(($(e2e_udp_counter "$NETNS_HOST" RcvbufErrors) - drops0))
+  e2e_stop "$sim"
+  local fields
+  fields=$(analyse_trace "$mode" "$trace")
+  if [[ $mode == screen ]]; then
+    listed=$(sed -n 's/.* rows=\([0-9]*\).*/\1/p' <<<"$fields")
+    lost=$(sed -n 's/.*lost_reported=\([0-9]*\).*/\1/p' <<<"$fields")
+  fi
+  local line="run mode=$mode n=$n buffer=$buffer user=$user round=$round sent=$sent"
+  line+=" listed=$listed lost=${lost:-0} kernel_drops=$drops $fields load=$(cut -d' ' -f1 /proc/loadavg)"
+  echo "$line" | tee -a "$results"
+}
+
+# Summary of a results file: medians over the rounds.
+summarise() {
+  awk -v sizes="$sizes" -v modes="$modes" -v table="$table" -v debian="$debian_rcvbuf" '
+  function kv(line, key,   m) { return match(line, " " key "=[^ ]*") ? substr(line, RSTART + length(key) + 2, RLENGTH - length(key) - 2) : "" }
+  function median(list,   v, n, i, j, t) {
+    n = split(list, v, " ")
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
+    if (!n) return ""
+    return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+  }
+  function add(key, value) { all[key] = all[key] " " value }
+  $1 == "floor" { add("floor " kv($0, "n"), kv($0, "per_reply_us")) }
+  $1 == "run" && kv($0, "failed") != "" { failed++; next }
+  $1 == "run" {
+    k = kv($0, "mode") " " kv($0, "n") " " kv($0, "buffer") " " kv($0, "user")
+    if (kv($0, "round") == "table") { tab[kv($0, "mode") " " kv($0, "n")] = kv($0, "listed") "/" kv($0, "sent"); next }
+    keys[k] = 1
+    add(k " listed", kv($0, "listed") "/" kv($0, "sent") "/" kv($0, "lost"))
+    add(k " cpu", kv($0, "cpu_exit_us")); add(k " burst", kv($0, "burst_cpu_us"))
+    add(k " rss", kv($0, "rss_kb")); add(k " first", kv($0, "first_to_last_ms"))
+    add(k " late", kv($0, "late_max_ms")); add(k " gap", kv($0, "frame_gap_max_ms"))
+    add(k " idle", kv($0, "idle_cpu_us_per_s"))
+  }
+  END {
+    print ""
+    print "== the real path (medians; listed/sent/lost reported per round)"
+    if (failed) printf "(%d runs failed: see the results file)\n", failed
+    nm = split(modes, m, " ")
+    ns = split(sizes, s, " ")
+    for (i = 1; i <= nm; i++) {
+      base = m[i] " 0 default root"
+      cpu0 = median(all[base " cpu"]); rss0 = median(all[base " rss"])
+      printf "%s: with no devices %.1f ms of processor time, %d kB resident, idle %s us/s\n", m[i], cpu0 / 1000, rss0, median(all[base " idle"])
+      for (j = 1; j <= ns; j++) {
+        n = s[j]; k = m[i] " " n " default root"
+        if (!(k in keys)) continue
+        fl = median(all["floor " n])
+        burst = median(all[k " burst"]) / n
+        printf "  %6d: listed/sent/lost%s; cpu/reply %.2f us (floor %.2f us, %.1fx; whole run less the idle run %.2f us); first reply to last row %.0f ms; timer late <= %.0f ms; frame gap <= %.0f ms; rss/row %.0f bytes\n",
+          n, all[k " listed"], burst, fl, (fl > 0 ? burst / fl : 0), (median(all[k " cpu"]) - cpu0) / n,
+          median(all[k " first"]), median(all[k " late"]), median(all[k " gap"]),
+          (median(all[k " rss"]) - rss0) * 1024 / n
+      }
+      prev = 0
+      for (j = 1; j <= ns; j++) {
+        n = s[j]; k = m[i] " " n " default root"
+        if (!(k in keys)) continue
+        if (prev) printf "  cpu per reply from %d to %d replies (the burst cost each further reply adds): %.2f us\n", prev, n, (median(all[k " burst"]) - median(all[m[i] " " prev " default root burst"])) / (n - prev)
+        prev = n
+      }
+      for (u = 0; u < 2; u++) {
+        k = m[i] " 10000 " debian " " (u ? "user" : "root")
+        if (!(k in keys)) continue
+        printf "  10,000, --receive-buffer %d%s: listed/sent/lost%s; first reply to last row %.0f ms\n", debian,
+          u ? ", no real-time priority, no forced buffer" : "", all[k " listed"], median(all[k " first"])
+      }
+    }
+    nt = split(table, t, " ")
+    if (nt) {
+      print ""
+      print "| devices answering | listed on screen (Xvfb) | listed by --scan |"
+      print "|---|---|---|"
+      for (j = 1; j <= nt; j++) printf "| %d | %s | %s |\n", t[j], tab["screen " t[j]], tab["scan " t[j]]
+    }
+  }' "$1"
+}
+
+run_floor() { # N ROUND
+  e2e_devsim "$NETNS_DEV1" devsim --count "$1" --quiet
+  local sim=$E2E_PID line
+  line=$(timeout 600 ip netns exec "$NETNS_HOST" "$floor" --device 10.77.1.2 --count "$1") ||
+    fail "the floor failed for $1"
+  e2e_stop "$sim"
+  echo "floor n=$1 round=$2 ${line#floor }" | tee -a "$results"
+}
+
+if [[ -n ${BENCH_SUMMARY_OF:-} ]]; then
+  summarise "$BENCH_SUMMARY_OF"
+  exit 0
+fi
+e2e_require_root
+if ! command -v Xvfb >/dev/null; then
+  echo "bench_discovery: no Xvfb, --scan only"
+  modes=${modes//screen/}
+fi
+export LANORIX_E2E_DEADLINE=${LANORIX_E2E_DEADLINE:-14400}
+e2e_init
+out=${4:-$work/results}
+mkdir -p "$out/traces"
+results="$out/discovery.txt"
+: >"$results"
+e2e_netns_setup bench
+[[ $modes == *screen* ]] && e2e_xvfb "$NETNS_HOST"
+
+echo "== machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$results"
+for ((round = 1; round <= runs; round++)); do
+  for n in 0 $sizes; do
+    ((n > 0)) && run_floor "$n" "$round"
+    for mode in $modes; do run_program "$mode" "$n" default root "$round"; done
+  done
+  [[ ${BENCH_CAPPED:-1} == 0 ]] && continue
+  for mode in $modes; do
+    run_program "$mode" 10000 "$debian_rcvbuf" root "$round"
+    run_program "$mode" 10000 "$debian_rcvbuf" user "$round"
+  done
+done
+for n in $table; do
+  for mode in $modes; do run_program "$mode" "$n" default root table; done
+done
+echo "== load after: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$results"
+
+summarise "$results" | tee "$out/summary.txt"
