@@ -80,14 +80,33 @@ BOOL CAsyncSocket::SetSockOpt(int nOptionName, const void* lpOptionValue, int nO
 
 int CAsyncSocket::SendTo(const void* lpBuf, int nBufLen, UINT nHostPort, LPCSTR lpszHostAddress,
                          int) {
+  return SendDatagram(lpBuf, nBufLen, nHostPort, lpszHostAddress, 0);
+}
+
+int CAsyncSocket::SendToOnInterface(const void* lpBuf, int nBufLen, UINT nHostPort,
+                                    int nInterfaceIndex, LPCSTR lpszHostAddress) {
+  if (nInterfaceIndex <= 0) return SOCKET_ERROR;
+  return SendDatagram(lpBuf, nBufLen, nHostPort, lpszHostAddress, nInterfaceIndex);
+}
+
+int CAsyncSocket::SendDatagram(const void* lpBuf, int nBufLen, UINT nHostPort,
+                               LPCSTR lpszHostAddress, int nInterfaceIndex) {
   if (!m_endpoint || lpBuf == nullptr || nBufLen < 0 || nHostPort > 0xFFFF) return SOCKET_ERROR;
   std::uint32_t addr = SocketSettings::Get().broadcastAddress;
   if (lpszHostAddress != nullptr && *lpszHostAddress != '\0' &&
       !ParseHostAddress(lpszHostAddress, addr))
     return SOCKET_ERROR;
-  int sent = m_endpoint->SendTo(lpBuf, static_cast<std::size_t>(nBufLen), addr,
-                                static_cast<std::uint16_t>(nHostPort));
+  const auto len = static_cast<std::size_t>(nBufLen);
+  const auto port = static_cast<std::uint16_t>(nHostPort);
+  const int sent = nInterfaceIndex > 0
+                       ? m_endpoint->SendOnInterface(lpBuf, len, addr, port, nInterfaceIndex)
+                       : m_endpoint->SendTo(lpBuf, len, addr, port);
   return sent < 0 ? SOCKET_ERROR : sent;
+}
+
+std::vector<NetworkInterface> CAsyncSocket::ListInterfaces() {
+  DatagramNetwork* network = AfxServices().network;
+  return network != nullptr ? network->Interfaces() : std::vector<NetworkInterface>{};
 }
 
 int CAsyncSocket::Receive(void* lpBuf, int nBufLen, int) {

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/win/socket_defs.h"
 #include "platform/win/win.h"
 
 class DatagramEndpoint;
 struct DatagramInfo;
+struct NetworkInterface;
 
 class CAsyncSocket {
  public:
@@ -34,6 +36,13 @@ class CAsyncSocket {
   // bytes sent, or SOCKET_ERROR (closed socket, bad address, failed send).
   int SendTo(const void* lpBuf, int nBufLen, UINT nHostPort, LPCSTR lpszHostAddress = nullptr,
              int nFlags = 0);
+  // SendTo, but out of the interface with this index only, from its address: a broadcast
+  // stays on that interface's segment. SOCKET_ERROR, sending nothing, when the interface is
+  // gone or down.
+  int SendToOnInterface(const void* lpBuf, int nBufLen, UINT nHostPort, int nInterfaceIndex,
+                        LPCSTR lpszHostAddress = nullptr);
+  // This computer's IPv4 interfaces, one entry per address; empty without a network.
+  static std::vector<NetworkInterface> ListInterfaces();
   // Reads one waiting datagram, at most nBufLen bytes (the rest of a longer one is lost).
   // Returns the bytes read (0 for an empty datagram) or SOCKET_ERROR when nothing waits.
   virtual int Receive(void* lpBuf, int nBufLen, int nFlags = 0);
@@ -58,6 +67,9 @@ class CAsyncSocket {
 
  private:
   void DispatchReadable(DatagramEndpoint* endpoint);
+  // Out of every interface the address reaches (nInterfaceIndex 0), or out of that one only.
+  int SendDatagram(const void* lpBuf, int nBufLen, UINT nHostPort, LPCSTR lpszHostAddress,
+                   int nInterfaceIndex);
 
   std::unique_ptr<DatagramEndpoint> m_endpoint;
   std::uint64_t m_nLostBefore = 0;    // lost on endpoints closed since the reset

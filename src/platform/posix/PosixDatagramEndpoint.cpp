@@ -13,6 +13,7 @@
 #include <cstring>
 #include <set>
 
+#include "PosixInterfaces.h"
 #include "platform/system/SocketSettings.h"
 
 namespace {
@@ -162,6 +163,21 @@ int PosixDatagramEndpoint::SendOnEveryInterface(const void* data, std::size_t le
   }
   freeifaddrs(list);
   return result;
+}
+
+int PosixDatagramEndpoint::SendOnInterface(const void* data, std::size_t len, std::uint32_t addr,
+                                           std::uint16_t port, int interfaceIndex) {
+  if (m_fd < 0 || (data == nullptr && len != 0) || interfaceIndex <= 0) return -1;
+  for (const NetworkInterface& i : ListPosixInterfaces()) {
+    if (i.index != interfaceIndex) continue;
+    if (!i.up) return -1;
+    in_addr source;
+    source.s_addr = htonl(i.address);
+    const ssize_t n = SendVia(m_fd, data, len, MakeAddress(addr, port),
+                              static_cast<unsigned>(interfaceIndex), source);
+    return n < 0 ? -1 : static_cast<int>(n);
+  }
+  return -1;
 }
 
 int PosixDatagramEndpoint::Receive(void* buf, std::size_t len) {

@@ -29,6 +29,9 @@ class PosixDatagramEndpoint final : public DatagramEndpoint {
   // each from that interface's address; the bytes sent when at least one went out, else -1.
   // Any other address: one plain send.
   int SendTo(const void* data, std::size_t len, std::uint32_t addr, std::uint16_t port) override;
+  // Once, out of that interface only, from its first address; -1 when it is gone or down.
+  int SendOnInterface(const void* data, std::size_t len, std::uint32_t addr, std::uint16_t port,
+                      int interfaceIndex) override;
   int Receive(void* buf, std::size_t len) override;
   int ReceiveFrom(void* buf, std::size_t len, DatagramInfo& info) override;
   // Stops and joins the reader, then closes the socket; what waits is dropped.

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "PosixInterfaces.h"
+
 PosixNetwork::PosixNetwork() : m_registry(std::make_shared<PosixDatagramEndpoint::Registry>()) {}
 
 PosixNetwork::~PosixNetwork() = default;
@@ -15,6 +17,10 @@ std::unique_ptr<DatagramEndpoint> PosixNetwork::CreateEndpoint() {
 
 std::unique_ptr<PosixDatagramEndpoint> PosixNetwork::CreatePosixEndpoint() {
   return PosixDatagramEndpoint::Open(m_registry);
+}
+
+std::vector<NetworkInterface> PosixNetwork::Interfaces() {
+  return ListPosixInterfaces();
 }
 
 int PosixNetwork::Dispatch(int timeoutMs) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "PosixDatagramEndpoint.h"
 #include "platform/system/Services.h"
@@ -19,6 +20,7 @@ class PosixNetwork final : public DatagramNetwork {
   // Null when the system gives no UDP socket.
   std::unique_ptr<DatagramEndpoint> CreateEndpoint() override;
   std::unique_ptr<PosixDatagramEndpoint> CreatePosixEndpoint();
+  std::vector<NetworkInterface> Interfaces() override;
 
   // Waits at most timeoutMs for a datagram at any open endpoint of this network, then calls
   // onReadable once for each endpoint that has one. Returns the number of calls, -1 on error.

@@ -35,6 +35,10 @@ class NotifiedEndpoint final : public DatagramEndpoint {
   int SendTo(const void* data, std::size_t len, std::uint32_t addr, std::uint16_t port) override {
     return m_inner->SendTo(data, len, addr, port);
   }
+  int SendOnInterface(const void* data, std::size_t len, std::uint32_t addr, std::uint16_t port,
+                      int interfaceIndex) override {
+    return m_inner->SendOnInterface(data, len, addr, port, interfaceIndex);
+  }
   int Receive(void* buf, std::size_t len) override {
     DatagramInfo info;
     return ReceiveFrom(buf, len, info);
@@ -105,6 +109,10 @@ class NotifiedEndpoint final : public DatagramEndpoint {
 QtDatagramNetwork::QtDatagramNetwork() : m_posix(std::make_unique<PosixNetwork>()) {}
 
 QtDatagramNetwork::~QtDatagramNetwork() = default;
+
+std::vector<NetworkInterface> QtDatagramNetwork::Interfaces() {
+  return m_posix->Interfaces();
+}
 
 std::unique_ptr<DatagramEndpoint> QtDatagramNetwork::CreateEndpoint() {
   std::unique_ptr<PosixDatagramEndpoint> inner = m_posix->CreatePosixEndpoint();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/system/Services.h"
 
@@ -18,6 +19,7 @@ class QtDatagramNetwork final : public DatagramNetwork {
 
   // Null when the system gives no UDP socket.
   std::unique_ptr<DatagramEndpoint> CreateEndpoint() override;
+  std::vector<NetworkInterface> Interfaces() override;
 
  private:
   std::unique_ptr<PosixNetwork> m_posix;

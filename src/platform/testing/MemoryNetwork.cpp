@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace {
 class MemoryEndpoint;
@@ -12,6 +13,7 @@ struct MemoryNetwork::State {
   std::map<std::uint16_t, MemoryEndpoint*> bound;
   std::set<std::uint16_t> taken;
   std::vector<Datagram> sent;
+  std::vector<NetworkInterface> interfaces;
   int refused = 0;
   int endpoints = 0;
 };
@@ -58,6 +60,20 @@ class MemoryEndpoint final : public DatagramEndpoint {
     m_state->sent.push_back(
         MemoryNetwork::Datagram{std::vector<std::uint8_t>(bytes, bytes + len), addr, port, m_port});
     return static_cast<int>(len);
+  }
+
+  int SendOnInterface(const void* data, std::size_t len, std::uint32_t addr, std::uint16_t port,
+                      int interfaceIndex) override {
+    bool up = false;
+    for (const NetworkInterface& i : m_state->interfaces)
+      if (i.index == interfaceIndex && i.up) up = true;
+    if (!up) {
+      ++m_state->refused;
+      return -1;
+    }
+    const int sent = SendTo(data, len, addr, port);
+    if (sent >= 0) m_state->sent.back().interfaceIndex = interfaceIndex;
+    return sent;
   }
 
   int Receive(void* buf, std::size_t len) override {
@@ -128,6 +144,14 @@ MemoryNetwork::~MemoryNetwork() = default;
 
 std::unique_ptr<DatagramEndpoint> MemoryNetwork::CreateEndpoint() {
   return std::make_unique<MemoryEndpoint>(m_state);
+}
+
+std::vector<NetworkInterface> MemoryNetwork::Interfaces() {
+  return m_state->interfaces;
+}
+
+void MemoryNetwork::SetInterfaces(std::vector<NetworkInterface> interfaces) {
+  m_state->interfaces = std::move(interfaces);
 }
 
 bool MemoryNetwork::Inject(std::uint16_t port, const void* data, std::size_t length,

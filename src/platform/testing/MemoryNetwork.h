@@ -16,6 +16,7 @@ class MemoryNetwork final : public DatagramNetwork {
     std::uint32_t addr = 0;  // destination, host order
     std::uint16_t port = 0;  // destination port
     std::uint16_t sourcePort = 0;
+    int interfaceIndex = 0;  // sent out of this interface only; 0: as the address says
   };
 
   MemoryNetwork();
@@ -24,6 +25,10 @@ class MemoryNetwork final : public DatagramNetwork {
   MemoryNetwork& operator=(const MemoryNetwork&) = delete;
 
   std::unique_ptr<DatagramEndpoint> CreateEndpoint() override;
+  // The interface list that Interfaces() gives; SendOnInterface sends only out of an interface
+  // of it that is up (else it refuses the send).
+  std::vector<NetworkInterface> Interfaces() override;
+  void SetInterfaces(std::vector<NetworkInterface> interfaces);
 
   // Queues a datagram at the endpoint bound to port, where it waits until Deliver. False, and
   // the datagram is lost as on a real network, when no open endpoint is bound there. info is
@@ -44,8 +49,9 @@ class MemoryNetwork final : public DatagramNetwork {
 
   const std::vector<Datagram>& Sent() const;
   void ClearSent();
-  // Sends refused: to a broadcast address without broadcast permission, or on a closed
-  // endpoint. A broadcast address here is 255.255.255.255 or any address ending in .255.
+  // Sends refused: to a broadcast address without broadcast permission, on a closed endpoint,
+  // or out of an interface that is not listed or not up. A broadcast address here is
+  // 255.255.255.255 or any address ending in .255.
   int RefusedSends() const;
 
   // A port held by someone else: binding it fails.
