@@ -23,6 +23,21 @@ void RegisterStringTable() {
   s[IDS_MODEL_NQ710W] = "NQ-710-W";
   s[IDS_PORT_OPEN_FAIL] = "Socket port '\n' Open fail ！";
   s[IDS_REPLIES_LOST] = "Replies lost: %d (the receive buffer was full)";
+  s[IDS_HINT_OUTSIDE_SUBNET] =
+      "Outside the network: %1 is not in %2, the network of interface %3 that found it; its web "
+      "page and services cannot be reached until its address is changed.";
+  s[IDS_HINT_DUPLICATE_IP] = "Duplicate address: another device in the list has %1 too.";
+  s[IDS_HINT_LINK_LOCAL] =
+      "Link-local address: %1 is in 169.254.0.0/16, so the device found no DHCP server.";
+  s[IDS_UNREACHABLE_DOWN] =
+      "%1 could not be reached: the network interface %2 that found it is down. Nothing was "
+      "sent to it.";
+  s[IDS_UNREACHABLE_GONE] =
+      "%1 could not be reached: the network interface %2 that found it is no longer there. "
+      "Nothing was sent to it.";
+  s[IDS_UNREACHABLE_UNKNOWN] =
+      "%1 could not be reached: it is not known which network interface found it. Nothing was "
+      "sent to it.";
   s[AFX_IDS_APP_TITLE] = "Lanorix";
   s[AFX_IDS_IDLEMESSAGE] = "Ready";
   s[ID_INDICATOR_EXT] = "EXT";

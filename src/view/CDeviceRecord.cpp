@@ -56,7 +56,8 @@ int Sign(int v) {
 }  // namespace
 
 std::unique_ptr<CDeviceRecord> CDeviceRecord::Make(
-    std::string_view text, const std::array<std::uint32_t, FIELD_COUNT>& fieldStart, int image) {
+    std::string_view text, const std::array<std::uint32_t, FIELD_COUNT>& fieldStart, int image,
+    BYTE model) {
   // One allocation for the record and its text: a long list holds one per device.
   void* raw = ::operator new(sizeof(CDeviceRecord) + text.size() + 1);
   std::unique_ptr<CDeviceRecord> record(new (raw) CDeviceRecord);
@@ -65,7 +66,8 @@ std::unique_ptr<CDeviceRecord> CDeviceRecord::Make(
   copy[text.size()] = '\0';
   record->m_nLength = static_cast<std::uint32_t>(text.size());
   record->m_nFieldStart = fieldStart;
-  record->m_nImage = image;
+  record->m_nImage = static_cast<std::uint8_t>(image);
+  record->m_nModel = model;
   record->ReadSortKeys();
   return record;
 }
@@ -106,11 +108,11 @@ std::unique_ptr<CDeviceRecord> CDeviceRecord::FromReply(const BYTE reply[DEVICE_
   else
     text += "0.00";
   endField(VERSION);
-  return Make(text, fieldStart, known ? IMAGE_KNOWN_MODEL : IMAGE_UNKNOWN_MODEL);
+  return Make(text, fieldStart, known ? IMAGE_KNOWN_MODEL : IMAGE_UNKNOWN_MODEL, packet.model);
 }
 
 std::unique_ptr<CDeviceRecord> CDeviceRecord::FromFields(
-    const std::array<std::string_view, FIELD_COUNT>& fields, int image) {
+    const std::array<std::string_view, FIELD_COUNT>& fields, int image, BYTE model) {
   std::string text;
   std::array<std::uint32_t, FIELD_COUNT> fieldStart{};
   for (int k = 0; k < FIELD_COUNT; ++k) {
@@ -120,7 +122,7 @@ std::unique_ptr<CDeviceRecord> CDeviceRecord::FromFields(
     text.append(f.substr(0, f.find('\0')));
     text += '\0';
   }
-  return Make(text, fieldStart, image);
+  return Make(text, fieldStart, image, model);
 }
 
 std::string_view CDeviceRecord::FieldView(int k) const {

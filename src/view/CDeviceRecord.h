@@ -22,7 +22,7 @@ class CDeviceRecord final {
   static std::unique_ptr<CDeviceRecord> FromReply(const BYTE reply[DEVICE_PACKET_SIZE]);
   // A row from ready field texts (each must hold no NUL).
   static std::unique_ptr<CDeviceRecord> FromFields(
-      const std::array<std::string_view, FIELD_COUNT>& fields, int image);
+      const std::array<std::string_view, FIELD_COUNT>& fields, int image, BYTE model = 0);
 
   CDeviceRecord(const CDeviceRecord&) = delete;
   CDeviceRecord& operator=(const CDeviceRecord&) = delete;
@@ -35,6 +35,14 @@ class CDeviceRecord final {
   const char* FieldText(int k) const { return TextStart() + m_nFieldStart[Index(k)]; }
   std::string_view FieldView(int k) const;
   int Image() const { return m_nImage; }
+  // The model code of the reply (DEVICE_MODEL_...), whichever name the row shows.
+  BYTE Model() const { return m_nModel; }
+  // The IP address field as a number, first octet highest.
+  std::uint32_t IPKey() const { return m_nIPKey; }
+  // The interfaces that heard the device: a set of the view's DeviceOrigins, 0 when not known.
+  // Outside the row text: a repeat of the reply on another interface adds to it.
+  std::uint32_t HeardOn() const { return m_nHeardOn; }
+  void SetHeardOn(std::uint32_t set) { m_nHeardOn = set; }
 
   // The row order for a sort key: |key| 1 name, 2 IP address, 3 subnet mask, 4 gateway,
   // 5 MAC address, 6 version; a positive key ascending, a negative one descending; equal
@@ -46,15 +54,19 @@ class CDeviceRecord final {
   static std::size_t Index(int k) { return static_cast<std::size_t>(k); }
   // A record holding a copy of text (the six NUL-ended fields) right after itself.
   static std::unique_ptr<CDeviceRecord> Make(
-      std::string_view text, const std::array<std::uint32_t, FIELD_COUNT>& fieldStart, int image);
+      std::string_view text, const std::array<std::uint32_t, FIELD_COUNT>& fieldStart, int image,
+      BYTE model);
   const char* TextStart() const { return reinterpret_cast<const char*>(this + 1); }
   void ReadSortKeys();
 
   std::uint32_t m_nLength = 0;
   std::array<std::uint32_t, FIELD_COUNT> m_nFieldStart{};
-  int m_nImage = IMAGE_UNKNOWN_MODEL;
+  // An image index and a model code take a byte each: a long list holds one record a device.
+  std::uint8_t m_nImage = IMAGE_UNKNOWN_MODEL;
+  BYTE m_nModel = 0;
   std::uint32_t m_nIPKey = 0;
   std::uint32_t m_nMaskKey = 0;
   std::uint32_t m_nGatewayKey = 0;
   std::uint32_t m_nVersionKey = 0;
+  std::uint32_t m_nHeardOn = 0;
 };

@@ -8,14 +8,17 @@
 #include "platform/afx/CWinApp.h"
 #include "platform/system/Resources.h"
 #include "platform/system/SocketSettings.h"
+#include "platform/system/WindowSystem.h"
 #include "protocol/CListSocket.h"
 #include "res/ResourceIds.h"
+#include "view/ColumnWidths.h"
 
 namespace {
 
 // At a tick, at most this many replies already taken in are read before the window decides.
 constexpr int kTickReads = 4096;
 
+// The width is the built-in one, widened to the list's font (ColumnWidths).
 struct ColumnLayout {
   UINT heading;
   int format;
@@ -38,7 +41,10 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_MESSAGE(LVM_DELETEALLITEMS, OnDeleteAllRows)
+ON_MESSAGE(LVM_DELETEITEM, OnDeleteRow)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+ON_NOTIFY_REFLECT(LVN_GETINFOTIPA, OnGetInfoTip)
+ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRClick)
 ON_WM_CONTEXTMENU()
 ON_COMMAND(ID_REFRESH, OnRefresh)
@@ -96,11 +102,19 @@ void CTarvexView::OnInitialUpdate() {
   m_menuContext.DestroyMenu();
   m_menuContext.LoadMenu(IDR_CONTEXT_MENU);
   SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LIST_EX_STYLE);
+  // A row's hints show as its tooltip.
+  SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_INFOTIP, LVS_EX_INFOTIP);
 
   CListCtrl& list = GetListCtrl();
+  HFONT font = m_hWnd != nullptr ? m_hWnd->font : nullptr;
+  auto measure = [font](const std::string& text) {
+    return static_cast<int>(MeasureText(font, text).cx);
+  };
   for (int c = 0; c < COLUMN_COUNT; ++c) {
     const ColumnLayout& column = kColumns[c];
-    list.InsertColumn(c, AfxLoadString(column.heading), column.format, column.width, -1);
+    const std::string heading = AfxLoadString(column.heading);
+    list.InsertColumn(c, heading, column.format,
+                      FittedColumnWidth(c, column.width, heading, measure), -1);
     if (c > 0 && c < ColumnCount() && !Column(c).m_bCanHide) {
       Column(c).m_bCanHide = true;
       ++m_nHideableCount;
@@ -179,6 +193,7 @@ LRESULT CTarvexView::OnDeleteAllRows(WPARAM wParam, LPARAM lParam) {
   // A row the control kept still reads its record: then every record stays until the next
   // emptying, or the view's end.
   if (Direct(LVM_GETITEMCOUNT) == 0) {
+    ForgetListedDevices();
     m_records.clear();
     m_bRowsInKeyOrder = true;
   }
@@ -253,9 +268,17 @@ void CTarvexView::ClearLostReplies() {
   m_nLostReplies = 0;
 }
 
-void CTarvexView::AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE]) {
+bool CTarvexView::AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where) {
+  if (CDeviceRecord* listed = m_replies.Find(reply)) {
+    // The same device heard once more, on another interface or again on this one.
+    const unsigned before = DeviceHintsOf(*listed);
+    listed->SetHeardOn(m_origins.Add(listed->HeardOn(), where));
+    if (DeviceHintsOf(*listed) != before) Invalidate(FALSE);
+    return false;
+  }
   std::unique_ptr<CDeviceRecord> record = CDeviceRecord::FromReply(reply);
-  const CDeviceRecord& row = *record;
+  record->SetHeardOn(m_origins.Add(DeviceOrigins::kNowhere, where));
+  CDeviceRecord& row = *record;
   CListCtrl& list = GetListCtrl();
 
   // When Auto Arrange is about to re-sort rows that are in order already, the new row goes
@@ -271,8 +294,10 @@ void CTarvexView::AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE]) {
   item.lParam = reinterpret_cast<LPARAM>(&row);
   const int index =
       static_cast<int>(SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-  if (index < 0) return;  // no row: the record goes with this call
+  if (index < 0) return true;  // no row: the record goes with this call
   m_records.push_back(std::move(record));
+  m_replies.Insert(reply, &row);
+  CountAddress(row.IPKey(), +1);
   if (!placeNow && index > 0) m_bRowsInKeyOrder = false;
 
   for (int k = CDeviceRecord::IP_ADDRESS; k < CDeviceRecord::FIELD_COUNT; ++k) {
@@ -282,6 +307,7 @@ void CTarvexView::AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE]) {
     SendMessage(LVM_SETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&cell));
   }
   ApplyAutoArrange();
+  return true;
 }
 
 int CTarvexView::SortedPosition(const CDeviceRecord& row) {
@@ -321,18 +347,6 @@ int CTarvexView::CompareDeviceRows(LPARAM lParam1, LPARAM lParam2, LPARAM lParam
 
 void CTarvexView::OnUpdateDeviceCommand(CCmdUI* pCmdUI) {
   pCmdUI->Enable(GetListCtrl().GetSelectedCount() >= 1);
-}
-
-std::vector<const char*> CTarvexView::HintCodes(int) const {
-  return {};
-}
-
-std::string CTarvexView::InterfaceName(int) const {
-  return {};
-}
-
-std::string CTarvexView::LocalAddressText(int) const {
-  return {};
 }
 
 std::string CTarvexView::PortMessage() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "listctrl/CListViewEx.h"
@@ -14,6 +15,8 @@
 #include "protocol/CListSocket.h"
 #include "protocol/DevicePacket.h"
 #include "view/CDeviceRecord.h"
+#include "view/DeviceOrigins.h"
+#include "view/DeviceReplySet.h"
 
 class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   DECLARE_MESSAGE_MAP()
@@ -43,8 +46,10 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
   void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
-  // Row building: appends the device of one reply at the end and applies Auto Arrange.
-  void AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE]) override;
+  // Row building: appends the device of one reply at the end and applies Auto Arrange. A reply
+  // identical to one listed since the list was last emptied makes no row: the row it made
+  // notes the interface where it arrived, and false is returned.
+  bool AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where) override;
   // "Online : n" in the online-count pane of the frame's status bar.
   void ShowOnlineCount(std::int32_t count) override;
   // The comparison handed to LVM_SORTITEMS: two device records and the sort key.
@@ -79,6 +84,14 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   std::vector<const char*> HintCodes(int row) const;
   std::string InterfaceName(int row) const;
   std::string LocalAddressText(int row) const;
+  // The device record of a row; null for a row without one.
+  const CDeviceRecord* RowDevice(int row) const;
+  // The hints of a row (DeviceHint bits) and their sentences, one a line: the row's tooltip.
+  unsigned RowHints(int row) const;
+  unsigned DeviceHintsOf(const CDeviceRecord& device) const;
+  std::string HintText(int row) const;
+  // Where the listed devices were heard.
+  const DeviceOrigins& Origins() const { return m_origins; }
 
   // Rows whose device records are alive (the records outlive their rows; released when
   // all rows are deleted).
@@ -91,7 +104,13 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   void OnRefresh();
   // Every LVM_DELETEALLITEMS sent to the view (Refresh, commands, destroy) ends here.
   LRESULT OnDeleteAllRows(WPARAM wParam, LPARAM lParam);
+  // A single row deleted: its address no longer counts, its reply may make a row again.
+  LRESULT OnDeleteRow(WPARAM wParam, LPARAM lParam);
   void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
+  // The tooltip of a row: its hints' sentences.
+  void OnGetInfoTip(NMHDR* pNMHDR, LRESULT* pResult);
+  // The extension's colours, and rows with hints in the hint colour.
+  void OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
   void OnRClick(NMHDR* pNMHDR, LRESULT* pResult);
   // The keyboard's context menu (Menu key, Shift+F10: no point) opens at the focused row;
   // any other request is the extension's (the header's column menu).
@@ -114,6 +133,7 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   // Enables the five device commands while at least one row is selected.
   void OnUpdateDeviceCommand(CCmdUI* pCmdUI);
 
+
  private:
   void SetViewMode(ViewMode mode);
   void ShowLostReplies();
@@ -126,7 +146,16 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   // Index at which a row belongs among rows in the order of m_nSortKey (binary search).
   int SortedPosition(const CDeviceRecord& row);
 
+  // A row now shows ip, or no longer does (delta -1). Rows that change their duplicate-ip
+  // hint with it are repainted.
+  void CountAddress(std::uint32_t ip, int delta);
+  // Forgets the replies, origins and addresses of the rows: the list is empty.
+  void ForgetListedDevices();
+
   std::vector<std::unique_ptr<CDeviceRecord>> m_records;
+  DeviceReplySet m_replies;
+  DeviceOrigins m_origins;
+  std::unordered_map<std::uint32_t, std::uint32_t> m_rowsAtAddress;  // rows that show each ip
   int m_nOrderedKey = 0;
   bool m_bRowsInKeyOrder = false;
 };

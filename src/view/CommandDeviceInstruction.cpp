@@ -12,6 +12,9 @@ void SendInstruction(CTarvexView& view, BYTE instruction) {
   command.ForEachSelectedRow([&](int row) {
     BYTE targetMac[6] = {};
     ReadMACAddressText(command.CellText(row, CommandSupport::COLUMN_MAC), targetMac);
+    const CommandSupport::Target target = command.TargetOf(row);
+    // A device that cannot be reached is not asked about.
+    if (!command.Reachable(target)) return CommandSupport::Next::Row;
     DEVICE_PACKET packet = MakeDeviceCommand(instruction, targetMac, {});
 
     CInputPasswordDlg password;
@@ -23,7 +26,7 @@ void SendInstruction(CTarvexView& view, BYTE instruction) {
       CommandSupport::Wipe(packet);
       return CommandSupport::Next::Row;
     }
-    command.Send(packet);
+    command.Send(packet, target);
     return CommandSupport::Next::Row;
   });
   if (command.SentAny()) command.FinishDeviceChange();

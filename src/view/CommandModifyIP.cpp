@@ -18,6 +18,9 @@ void CTarvexView::OnModifyIP() {
     // open must not turn the change to another device.
     BYTE targetMac[6] = {};
     ReadMACAddressText(command.CellText(row, CommandSupport::COLUMN_MAC), targetMac);
+    const CommandSupport::Target target = command.TargetOf(row);
+    // A device that cannot be reached is not asked about.
+    if (!command.Reachable(target)) return CommandSupport::Next::Row;
     if (dlg.DoModal() != IDOK) return CommandSupport::Next::Row;
     if (!command.RecreateSocket()) return CommandSupport::Next::Row;
 
@@ -35,7 +38,7 @@ void CTarvexView::OnModifyIP() {
       if (password.DoModal() != IDOK) continue;
       packet.SetPassword(password.m_strPassword);
       SecureWipe(password.m_strPassword);
-      if (!command.Send(packet)) return CommandSupport::Next::Row;
+      if (!command.Send(packet, target)) return CommandSupport::Next::Row;
     }
     return CommandSupport::Next::Row;
   });

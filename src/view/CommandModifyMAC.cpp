@@ -14,6 +14,9 @@ void CTarvexView::OnModifyMAC() {
   const bool completed = command.ForEachSelectedRow([&](int row) {
     BYTE targetIp[4] = {};
     ReadIPAddressText(command.CellText(row, CommandSupport::COLUMN_IP), targetIp);
+    const CommandSupport::Target target = command.TargetOf(row);
+    // A device that cannot be reached is not asked about.
+    if (!command.Reachable(target)) return CommandSupport::Next::Row;
 
     CInputMACDlg mac;
     mac.m_strMAC = command.CellText(row, CommandSupport::COLUMN_MAC);
@@ -35,7 +38,7 @@ void CTarvexView::OnModifyMAC() {
       CommandSupport::Wipe(packet);
       return CommandSupport::Next::Row;
     }
-    command.Send(packet);
+    command.Send(packet, target);
     return CommandSupport::Next::Row;
   });
   if (completed && command.SentAny()) command.FinishDeviceChange();

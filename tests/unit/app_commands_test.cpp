@@ -179,7 +179,7 @@ TEST_F(ShellCommandTest, SelectingOneRowEnablesTheTenDeviceItemsAndButtons) {
   auto* view = dynamic_cast<CTarvexView*>(Frame()->GetActiveView());
   ASSERT_NE(view, nullptr);
   BYTE reply[DEVICE_PACKET_SIZE] = {'Q', 'K', 'Z', 'A'};
-  view->AddDeviceRow(reply);
+  view->AddDeviceRow(reply, DatagramInfo{});
   LVITEMA state;
   state.stateMask = LVIS_SELECTED;
   state.state = LVIS_SELECTED;

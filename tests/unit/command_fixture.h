@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "app_fixture.h"
 #include "platform/system/SocketSettings.h"
+#include "protocol/AddressText.h"
 #include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
 
@@ -78,10 +82,24 @@ class SleepWatch final : public TimerService {
 class CommandTest : public apptest::AppFixture {
  protected:
   using User = ScriptedModalDriver;
+  static constexpr int kEth0 = 2;
+
+  static NetworkInterface Interface(int index, const char* name, std::uint32_t address, int prefix,
+                                    bool up = true) {
+    NetworkInterface i;
+    i.index = index;
+    i.name = name;
+    i.address = address;
+    i.prefixLength = prefix;
+    i.up = up;
+    i.broadcast = true;
+    return i;
+  }
 
   void SetUp() override {
     AppFixture::SetUp();
     SocketSettings::Get() = SocketSettings{};
+    network.SetInterfaces({Interface(kEth0, "eth0", 0x0A000064u, 24)});
     ASSERT_TRUE(Start());
     view = dynamic_cast<CTarvexView*>(Frame()->GetActiveView());
     ASSERT_NE(view, nullptr);
@@ -102,14 +120,53 @@ class CommandTest : public apptest::AppFixture {
   CListCtrl& List() { return view->GetListCtrl(); }
   int Rows() { return List().GetItemCount(); }
 
-  // Appends the devices as rows, the way the list shows them.
-  void AddRows(std::initializer_list<Device> devices) {
+  // The devices' replies, heard on eth0 (10.0.0.100/24): rows with the texts given (they
+  // must be texts a reply gives) and device records that know where they were heard.
+  void AddRows(std::initializer_list<Device> devices, int interfaceIndex = kEth0) {
+    for (const Device& d : devices) {
+      DatagramInfo where;
+      where.interfaceIndex = interfaceIndex;
+      where.localAddr = 0x0A000064u;
+      const Bytes reply = Reply(d);
+      ASSERT_TRUE(view->AddDeviceRow(reply.data(), where)) << d.name << " listed twice";
+      const int row = FindRow(d.ip);
+      ASSERT_GE(row, 0) << d.name;
+      const char* texts[] = {d.name, d.ip, d.mask, d.gateway, d.mac, d.version};
+      for (int c = 0; c <= 5; ++c) ASSERT_EQ(List().GetItemText(row, c), texts[c]) << d.name;
+    }
+  }
+  // Rows put into the list by hand, with any texts and no device record behind them.
+  void AddHandMadeRows(std::initializer_list<Device> devices) {
     for (const Device& d : devices) {
       const int row = List().InsertItem(Rows(), d.name, 2);
       ASSERT_GE(row, 0);
       const char* texts[] = {d.ip, d.mask, d.gateway, d.mac, d.version};
       for (int c = 1; c <= 5; ++c) List().SetItemText(row, c, texts[c - 1]);
     }
+  }
+  int FindRow(const std::string& ip) {
+    for (int row = 0; row < Rows(); ++row)
+      if (List().GetItemText(row, 1) == ip) return row;
+    return -1;
+  }
+  // The reply of a known model (31) that shows the device's texts.
+  static Bytes Reply(const Device& d) {
+    Bytes r(52, 0);
+    r[0] = 'Q';
+    r[1] = 'K';
+    r[2] = 'Z';
+    ReadIPAddressText(d.ip, &r[4]);
+    ReadIPAddressText(d.mask, &r[8]);
+    ReadMACAddressText(d.mac, &r[12]);
+    std::memcpy(&r[18], d.name, std::min<std::size_t>(std::strlen(d.name), 16));
+    ReadIPAddressText(d.gateway, &r[35]);
+    unsigned major = 0;
+    unsigned minor = 0;
+    std::sscanf(d.version, "%X.%X", &major, &minor);
+    r[39] = static_cast<std::uint8_t>(major);
+    r[40] = static_cast<std::uint8_t>(minor);
+    r[41] = 31;
+    return r;
   }
   void Select(std::initializer_list<int> rows) {
     for (int row : rows) List().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
@@ -118,12 +175,13 @@ class CommandTest : public apptest::AppFixture {
   void Run(UINT command) { Command(command); }
 
   // The datagrams sent other than discovery requests, bytes only; each checked for where it
-  // went.
-  std::vector<Bytes> CommandsSent() {
+  // went: to the broadcast address, out of the interface given.
+  std::vector<Bytes> CommandsSent(int interfaceIndex = kEth0) {
     std::vector<Bytes> out;
     for (const MemoryNetwork::Datagram& d : network.Sent()) {
       if (d.bytes.size() > 3 && d.bytes[3] == '9') continue;
       EXPECT_EQ(d.addr, 0xFFFFFFFFu);
+      EXPECT_EQ(d.interfaceIndex, interfaceIndex);
       EXPECT_EQ(d.port, 36);
       EXPECT_EQ(d.sourcePort, 4000);
       out.push_back(d.bytes);

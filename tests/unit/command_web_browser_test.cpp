@@ -143,7 +143,7 @@ TEST_F(WebBrowserStarted, APathWithSpacesAndQuotesStartsExactlyThatProgram) {
   env.Set("BROWSER", program);
   const std::string here = std::filesystem::current_path().string();
   ASSERT_EQ(chdir(scratch.Path().c_str()), 0);
-  AddRows({Device{"Odd", "10.0.0.5; touch pwned3", "", "", "00-00-00-00-00-01", ""}});
+  AddHandMadeRows({Device{"Odd", "10.0.0.5; touch pwned3", "", "", "00-00-00-00-00-01", ""}});
   Select({0});
   Run(ID_WEB_BROWSER);
   const auto lines = Started(1);

@@ -106,8 +106,10 @@ class Discovery : public ::testing::Test {
   }
 
   // One reply of a device arrives and is handled.
+  // Each reply another device's (its first byte differs): a repeat would make no row.
   void Reply(std::size_t length = DEVICE_PACKET_SIZE) {
     std::vector<std::uint8_t> bytes(length, 0x31);
+    if (length > 0) bytes[0] = static_cast<std::uint8_t>(0x31 + m_nReplies++);
     net.Inject(4000, bytes);
     net.Deliver();
   }
@@ -129,6 +131,7 @@ class Discovery : public ::testing::Test {
   std::unique_ptr<CWinApp> app;
   TestFrame* frame = nullptr;
   TestView* view = nullptr;
+  int m_nReplies = 0;
 };
 
 TEST_F(Discovery, CreatingTheViewBroadcastsOneRequestAndOpensTheWindow) {

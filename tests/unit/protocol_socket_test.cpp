@@ -233,8 +233,9 @@ TEST_F(SocketOnMemoryNetwork, DestroyingTheSocketFreesThePort) {
 // zeroed 52-byte buffer, followed by the count so far; an empty read reaches nobody.
 class RecordingTarget final : public DeviceReplyTarget {
  public:
-  void AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE]) override {
+  bool AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo&) override {
     rows.emplace_back(reply, reply + DEVICE_PACKET_SIZE);
+    return true;
   }
   void ShowOnlineCount(std::int32_t count) override { counts.push_back(count); }
   std::vector<std::vector<std::uint8_t>> rows;

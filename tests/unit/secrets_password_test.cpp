@@ -43,8 +43,9 @@ TEST_F(Secrets, SentDatagramIsWipedAndOnlyTheWireCarriesThePassword) {
   const BYTE mac[6] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
   DEVICE_PACKET packet = MakeDeviceCommand(DEVICE_CMD_SOFT_RESET, mac, kPassword);
   ASSERT_TRUE(Holds(&packet, sizeof packet, kPassword));
+  AddRows({kLab1});
   CommandSupport support(*view);
-  ASSERT_TRUE(support.Send(packet));
+  ASSERT_TRUE(support.Send(packet, support.TargetOf(0)));
   const DEVICE_PACKET zero{};
   EXPECT_EQ(std::memcmp(&packet, &zero, sizeof packet), 0) << "the datagram was not wiped";
   const std::vector<Bytes> sent = CommandsSent();
@@ -58,8 +59,9 @@ TEST_F(Secrets, ASocketThatCannotBeMadeStillWipesTheDatagram) {
   modal.AnswerMessageBox();
   const BYTE mac[6] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
   DEVICE_PACKET packet = MakeDeviceCommand(DEVICE_CMD_FIRMWARE_UPDATE, mac, kPassword);
+  AddRows({kLab1});
   CommandSupport support(*view);
-  EXPECT_FALSE(support.Send(packet));
+  EXPECT_FALSE(support.Send(packet, support.TargetOf(0)));
   EXPECT_FALSE(Holds(&packet, sizeof packet, kPassword));
   EXPECT_TRUE(CommandsSent().empty());
 }

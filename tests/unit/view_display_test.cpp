@@ -60,7 +60,8 @@ TEST_F(ViewFixture, FirstShowBuildsTheSixColumnsWithoutIndicator) {
   EXPECT_EQ(view->m_nSortKey, 2);
   EXPECT_EQ(Indicators(), std::vector<int>(6, 0));
   EXPECT_FALSE(view->m_bTintSortColumn);
-  EXPECT_EQ(view->SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE), 0x31);
+  // Grid lines, header drag-and-drop, full-row select; and the rows' tooltips.
+  EXPECT_EQ(view->SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE), 0x31 | LVS_EX_INFOTIP);
   EXPECT_EQ(view->GetStyle() & LVS_TYPEMASK, LVS_REPORT);
   EXPECT_EQ(view->GetStyle() & LVS_AUTOARRANGE, 0u) << "the switch is on, the style is not";
 
@@ -68,9 +69,12 @@ TEST_F(ViewFixture, FirstShowBuildsTheSixColumnsWithoutIndicator) {
     const char* heading;
     int format;
     int width;
-  } columns[] = {{"Device Name", LVCFMT_LEFT, 120}, {"IP Address", LVCFMT_LEFT, 120},
+  } columns[] = {{"Device Name", LVCFMT_LEFT, 138}, {"IP Address", LVCFMT_LEFT, 120},
                  {"Subnet Mask", LVCFMT_LEFT, 120}, {"Gateway IP", LVCFMT_LEFT, 120},
-                 {"MAC", LVCFMT_LEFT, 130},         {"Version", LVCFMT_RIGHT, 95}};
+                 {"MAC", LVCFMT_LEFT, 133},         {"Version", LVCFMT_RIGHT, 95}};
+  // The built-in widths (120, 120, 120, 120, 130, 95), widened to the test desktop's font of
+  // 7 pixels a character where a 16-character name (16 * 7 + 26) or a MAC address
+  // (17 * 7 + 14) would not fit.
   ASSERT_EQ(view->ColumnCount(), 6);
   for (int c = 0; c < 6; ++c) {
     char text[64] = {};

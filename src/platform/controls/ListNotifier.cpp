@@ -1,5 +1,7 @@
 #include "ListNotifier.h"
 
+#include <cstring>
+
 LRESULT ListNotifier::Send(NMHDR& hdr, int code) {
   HWND parent = ::GetParent(m_state.hwnd);
   if (parent == nullptr || parent->destroying) return 0;
@@ -53,4 +55,25 @@ const char* ListNotifier::CellText(int item, int column, char* buffer, int capac
   buffer[capacity - 1] = '\0';
   if (info.item.pszText == nullptr || info.item.pszText == LPSTR_TEXTCALLBACKA) return "";
   return info.item.pszText;
+}
+
+LRESULT ListNotifier::InfoTip(int item, int subItem, char* text, int capacity) {
+  if (text == nullptr || capacity <= 0) return FALSE;
+  text[0] = '\0';
+  if ((m_state.exStyle & LVS_EX_INFOTIP) == 0 || !m_state.items.Has(item)) return FALSE;
+  char tip[INFOTIPSIZE] = {};
+  NMLVGETINFOTIPA request;
+  request.dwFlags = LVGIT_UNFOLDED;
+  request.pszText = tip;
+  request.cchTextMax = INFOTIPSIZE;
+  request.iItem = item;
+  request.iSubItem = subItem;
+  request.lParam = m_state.items.Row(item).lParam;
+  Send(request.hdr, LVN_GETINFOTIPA);
+  tip[INFOTIPSIZE - 1] = '\0';  // whatever the parent wrote
+  std::size_t length = std::strlen(tip);
+  if (length >= static_cast<std::size_t>(capacity)) length = static_cast<std::size_t>(capacity) - 1;
+  std::memcpy(text, tip, length);
+  text[length] = '\0';
+  return length > 0 ? TRUE : FALSE;
 }

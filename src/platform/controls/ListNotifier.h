@@ -16,6 +16,10 @@ class ListNotifier final {
   // NM_CLICK, NM_DBLCLK, NM_RCLICK with the point and the keys (LVKF_*).
   LRESULT Activate(int code, int item, int subItem, POINT point, UINT keyFlags);
 
+  // With LVS_EX_INFOTIP, asks the parent for the tip of an item (LVN_GETINFOTIPA) and copies
+  // it into text (at most capacity bytes with the NUL). TRUE when there is one.
+  LRESULT InfoTip(int item, int subItem, char* text, int capacity);
+
   // The text of a cell: the stored text, or for a callback text what the parent answers,
   // either copied into buffer or as a pointer of its own. Valid until the next change of the
   // list; never null.

@@ -112,6 +112,16 @@ LRESULT ListViewControl::ListMessage(UINT message, WPARAM wParam, LPARAM lParam)
       if (message == LVM_HITTEST) info->iSubItem = subItem;
       return item;
     }
+    case LVM_QUERYINFOTIP: {
+      auto* query = reinterpret_cast<LVINFOTIPQUERY*>(lParam);
+      if (query == nullptr) return FALSE;
+      LVHITTESTINFO hit;
+      hit.pt = query->pt;
+      int item = query->iItem;
+      if (item < 0) item = m_layout.HitTest(hit);
+      return m_notifier.InfoTip(item, query->iItem < 0 ? hit.iSubItem : 0, query->pszText,
+                                query->cchTextMax);
+    }
     case LVM_ENSUREVISIBLE:
       if (!m_state.items.Has(index)) return FALSE;
       m_layout.EnsureVisible(index, lParam != 0);

@@ -37,8 +37,10 @@ QString QtListAccessibleCell::text(QAccessible::Text type) const {
         const int direction = list.headerSortDirection(m_column);
         if (direction > 0) return QStringLiteral("sorted ascending");
         if (direction < 0) return QStringLiteral("sorted descending");
+        return QString();
       }
-      return QString();
+      // What the row's tooltip tells (a device's hints), for those who cannot hover.
+      return QString::fromStdString(list.rowTip(m_row));
     default:
       return QString();
   }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "QtAccessibility.h"
@@ -344,6 +345,40 @@ void QtListHost::sendMouse(UINT message, QMouseEvent* event) {
   ::SendMessage(target, message, mouseKeys(event->buttons(), event->modifiers()),
                 MAKELPARAM(local.x(), local.y()));
   if (event->buttons() == Qt::NoButton) showDividerCursor(target, local);
+}
+
+bool QtListHost::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (!showInfoTip(help->pos(), help->globalPos())) {
+      QToolTip::hideText();
+      event->ignore();
+    }
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool QtListHost::showInfoTip(QPoint local, QPoint global) {
+  if (!listAlive() || headerRect().contains(local)) return false;
+  char text[INFOTIPSIZE] = {};
+  LVINFOTIPQUERY query;
+  query.pt = POINT{local.x(), local.y()};
+  query.pszText = text;
+  query.cchTextMax = static_cast<int>(sizeof text);
+  if (::SendMessage(m_list, LVM_QUERYINFOTIP, 0, reinterpret_cast<LPARAM>(&query)) == 0)
+    return false;
+  // The tip belongs to the row: it goes when the pointer leaves the row's rectangle.
+  RECT row{};
+  QRect area;
+  LVHITTESTINFO hit;
+  hit.pt = query.pt;
+  const LRESULT item = ::SendMessage(m_list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  if (item >= 0 && ::SendMessage(m_list, LVM_GETITEMRECT, static_cast<WPARAM>(item),
+                                 reinterpret_cast<LPARAM>(&row)) != 0)
+    area = QRect(QPoint(row.left, row.top), QPoint(row.right - 1, row.bottom - 1));
+  QToolTip::showText(global, QString::fromUtf8(text), viewport(), area);
+  return true;
 }
 
 void QtListHost::showDividerCursor(HWND target, QPoint local) {

@@ -6,6 +6,9 @@
 // Key messages carry the platform's lParam (repeat count 1, bit 30 on auto-repeat and release,
 // bit 31 on release); Shift, Ctrl and Alt are recorded in KeyState before each key message.
 //
+// When the pointer rests on a row, the host asks the list for the row's tip and shows it with
+// QToolTip (the list asks its parent, LVN_GETINFOTIPA).
+//
 // Assistive technology sees the list as a table (QtListAccessible); every repaint request,
 // scroll change and focus change may have changed it, which QtListAccessibleEvents reports.
 #pragma once
@@ -35,6 +38,8 @@ class QtListHost : public QAbstractScrollArea {
   QtListAccessibleEvents* accessibleEvents() const { return m_accessibleEvents; }
 
  protected:
+  // A tooltip over a row shows what the list's parent tells of it (LVM_QUERYINFOTIP).
+  bool viewportEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -71,6 +76,7 @@ class QtListHost : public QAbstractScrollArea {
   QPoint toScreen(bool header, QPoint p) const;
   void sendMouse(UINT message, QMouseEvent* event);
   void showDividerCursor(HWND target, QPoint local);
+  bool showInfoTip(QPoint local, QPoint global);
   void sendKey(UINT message, QKeyEvent* event);
   void scheduleColourChange();
 

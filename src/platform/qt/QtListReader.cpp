@@ -77,6 +77,18 @@ int QtListReader::headerSortDirection(int column) const {
   return (item.fmt & HDF_SORTDOWN) != 0 ? -1 : 0;
 }
 
+std::string QtListReader::rowTip(int row) const {
+  if (row < 0 || row >= rowCount()) return std::string();
+  std::string tip(static_cast<size_t>(INFOTIPSIZE), '\0');
+  LVINFOTIPQUERY query;
+  query.iItem = row;
+  query.pszText = tip.data();
+  query.cchTextMax = INFOTIPSIZE;
+  if (direct(LVM_QUERYINFOTIP, 0, reinterpret_cast<LPARAM>(&query)) == 0) return std::string();
+  tip.resize(std::strlen(tip.c_str()));
+  return tip;
+}
+
 std::string QtListReader::cellText(int row, int column) const {
   const int index = controlIndexAt(column);
   if (index < 0 || row < 0 || row >= rowCount()) return std::string();

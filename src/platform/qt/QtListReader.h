@@ -26,6 +26,8 @@ class QtListReader final {
   // +1 sorted ascending, -1 descending, 0 not the sort column.
   int headerSortDirection(int column) const;
   std::string cellText(int row, int column) const;
+  // What the list's parent tells of a row as its tip (LVM_QUERYINFOTIP); empty for none.
+  std::string rowTip(int row) const;
 
   bool isSelected(int row) const;
   int focusedRow() const;  // -1 when none

@@ -28,6 +28,7 @@ constexpr int LVN_COLUMNCLICK = -108;
 constexpr int LVN_BEGINDRAG = -109;
 constexpr int LVN_GETDISPINFOA = -150;
 constexpr int LVN_KEYDOWN = -155;
+constexpr int LVN_GETINFOTIPA = -157;
 
 constexpr int HDN_ITEMCHANGINGA = -300;
 constexpr int HDN_ITEMCHANGEDA = -301;
@@ -98,6 +99,10 @@ constexpr UINT LVM_SETCOLUMNORDERARRAY = 0x103A;
 constexpr UINT LVM_GETCOLUMNORDERARRAY = 0x103B;
 constexpr UINT LVM_SETHOTITEM = 0x103C;
 constexpr UINT LVM_GETHOTITEM = 0x103D;
+// This platform's tooltips: whatever shows the list's tooltips (its host on screen) asks the
+// control for the tip of an item. lParam: LVINFOTIPQUERY*. With LVS_EX_INFOTIP, the control
+// asks its parent (LVN_GETINFOTIPA) and copies the answer; TRUE when there is a tip.
+constexpr UINT LVM_QUERYINFOTIP = 0x10F0;
 
 // ---- list-view styles ----
 constexpr DWORD LVS_ICON = 0x0000;
@@ -127,6 +132,7 @@ constexpr DWORD LVS_EX_HEADERDRAGDROP = 0x0010;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 constexpr DWORD LVS_EX_ONECLICKACTIVATE = 0x0040;
 constexpr DWORD LVS_EX_TWOCLICKACTIVATE = 0x0080;
+constexpr DWORD LVS_EX_INFOTIP = 0x0400;
 constexpr DWORD LVS_EX_UNDERLINEHOT = 0x0800;
 
 // ---- items ----
@@ -258,6 +264,29 @@ struct NMITEMACTIVATE {
   POINT ptAction;
   LPARAM lParam = 0;
   UINT uKeyFlags = 0;
+};
+
+// LVN_GETINFOTIPA: the parent writes the item's tip into pszText (at most cchTextMax bytes with
+// the NUL). This control hands it an empty text and LVGIT_UNFOLDED.
+constexpr DWORD LVGIT_UNFOLDED = 0x0001;
+constexpr int INFOTIPSIZE = 1024;
+struct NMLVGETINFOTIPA {
+  NMHDR hdr;
+  DWORD dwFlags = 0;
+  LPSTR pszText = nullptr;
+  int cchTextMax = 0;
+  int iItem = -1;
+  int iSubItem = 0;
+  LPARAM lParam = 0;
+};
+
+// LVM_QUERYINFOTIP: the item at pt (client coordinates), or iItem when it is 0 or more; the
+// tip lands in pszText, at most cchTextMax bytes with the NUL.
+struct LVINFOTIPQUERY {
+  POINT pt{};
+  int iItem = -1;
+  LPSTR pszText = nullptr;
+  int cchTextMax = 0;
 };
 
 struct NMLVDISPINFOA {

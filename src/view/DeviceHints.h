@@ -1,0 +1,41 @@
+// What the list tells of a device before a change goes wrong. The codes are fixed: exports
+// write them.
+//   outside-subnet  its address is not within the network of the interface that heard it, so
+//                   its web page and services cannot be reached until its address is changed
+//   duplicate-ip    another row of the list has the same address
+//   link-local      its address is in 169.254.0.0/16: the device found no DHCP server
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "view/DeviceOrigins.h"
+
+enum DeviceHint : unsigned {
+  HINT_OUTSIDE_SUBNET = 1u << 0,
+  HINT_DUPLICATE_IP = 1u << 1,
+  HINT_LINK_LOCAL = 1u << 2,
+};
+
+// The codes of a set of hints, in the order above.
+std::vector<const char*> DeviceHintCodes(unsigned hints);
+
+// The hints of a device at address ip (host order), heard by these origins, when this many
+// rows of the list show that address (its own included). A loopback origin or one whose
+// networks are not known says nothing of the device's network.
+unsigned DeviceHints(std::uint32_t ip, const std::vector<const DeviceOrigins::Origin*>& heardBy,
+                     std::uint32_t rowsWithAddress);
+
+// One sentence per hint, in the order above, each on a line of its own; empty for none.
+std::string DeviceHintText(unsigned hints, std::uint32_t ip,
+                           const std::vector<const DeviceOrigins::Origin*>& heardBy);
+
+// "h2 (10.77.2.1/24)": an origin as the texts name it.
+std::string OriginText(const DeviceOrigins::Origin& origin);
+
+// text with each %1 to %9 replaced by that argument, once: a loaded text is never a format,
+// and an argument is never read for placeholders.
+std::string FillPlaceholders(std::string_view text, std::initializer_list<std::string_view> args);
