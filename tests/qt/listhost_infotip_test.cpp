@@ -6,7 +6,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHelpEvent>
+#include <QThread>
 #include <QToolTip>
 #include <cstring>
 #include <memory>
@@ -45,12 +47,22 @@ class TippingParent final : public CWnd {
   int asked = 0;
 };
 
-// Rests the pointer at a point of the list's viewport; true when a tooltip shows then.
-bool Hover(QtListHost& host, QPoint at) {
+// Rests the pointer at a point of the list's viewport: the tooltip's text when the host takes
+// the event and shows one. When it declines, empty once any tip shown before has gone (Qt hides
+// a tooltip on a timer, not at once).
+QString Hover(QtListHost& host, QPoint at) {
   QWidget* viewport = host.viewport();
   QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
   QApplication::sendEvent(viewport, &help);
-  return QToolTip::isVisible();
+  if (help.isAccepted())
+    return QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<taken, none shown>");
+  QElapsedTimer waited;
+  waited.start();
+  while (QToolTip::isVisible() && waited.elapsed() < 10000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+  }
+  return QToolTip::isVisible() ? QStringLiteral("<a tip stayed>") : QString();
 }
 
 QPoint RowCentre(HWND list, int item) {
@@ -108,17 +120,18 @@ class InfoTip : public ::testing::Test {
 };
 
 TEST_F(InfoTip, ARowShowsWhatTheParentTellsOfItAndNothingElseShowsATip) {
-  ASSERT_TRUE(Hover(*m_host, RowCentre(m_list, 1)));
-  EXPECT_EQ(QToolTip::text(), "Row 1 is odd");
-  EXPECT_FALSE(Hover(*m_host, RowCentre(m_list, 2))) << "the parent told nothing of row 2";
-  EXPECT_FALSE(Hover(*m_host, QPoint(10, 290))) << "below the last row";
+  EXPECT_EQ(Hover(*m_host, RowCentre(m_list, 1)), "Row 1 is odd");
+  EXPECT_EQ(Hover(*m_host, RowCentre(m_list, 3)), "Row 3 is odd");
+  EXPECT_EQ(Hover(*m_host, RowCentre(m_list, 2)), "") << "the parent told nothing of row 2";
+  EXPECT_EQ(Hover(*m_host, RowCentre(m_list, 1)), "Row 1 is odd");
+  EXPECT_EQ(Hover(*m_host, QPoint(10, 290)), "") << "below the last row";
   const int asked = m_parent.asked;
-  EXPECT_FALSE(Hover(*m_host, QPoint(10, 5))) << "the header";
+  EXPECT_EQ(Hover(*m_host, QPoint(10, 5)), "") << "the header";
   EXPECT_EQ(m_parent.asked, asked);
 
   // Without the style the list asks nobody.
   ::SendMessage(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_INFOTIP, 0);
-  EXPECT_FALSE(Hover(*m_host, RowCentre(m_list, 3)));
+  EXPECT_EQ(Hover(*m_host, RowCentre(m_list, 3)), "");
   EXPECT_EQ(m_parent.asked, asked);
 }
 
@@ -173,8 +186,7 @@ TEST(InfoTipOfTheDeviceList, ADeviceOutsideTheNetworkOfItsInterfaceIsExplained) 
         "Outside the network: 192.168.1.10 is not in 10.77.2.0/24, the network of interface h2 "
         "(10.77.2.1/24) that found it; its web page and services cannot be reached until its "
         "address is changed.";
-    ASSERT_TRUE(Hover(*host, RowCentre(view->m_hWnd, 0)));
-    EXPECT_EQ(QToolTip::text().toStdString(), expected);
+    EXPECT_EQ(Hover(*host, RowCentre(view->m_hWnd, 0)).toStdString(), expected);
     QAccessibleInterface* table = FindTable(QAccessible::queryAccessibleInterface(host));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->tableInterface()->cellAt(0, 1)->text(QAccessible::Description).toStdString(),
