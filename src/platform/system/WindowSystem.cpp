@@ -36,9 +36,11 @@ struct Registry {
   HWND focus = nullptr;
 };
 
+// Never destroyed: windows still open at exit, and the kept storage of gone ones, stay
+// reachable instead of outliving their registry.
 Registry& registry() {
-  static Registry r;
-  return r;
+  static Registry* r = new Registry;
+  return *r;
 }
 
 }  // namespace
