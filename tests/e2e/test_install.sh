@@ -120,16 +120,17 @@ cat "$work/lintian.log"
 
 # --- one version everywhere -------------------------------------------------------------------
 project=$(sed -n 's/^project(Lanorix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-title=$(grep -ao "Lanorix V[0-9][0-9.]*" "$dest/usr/bin/lanorix" | head -1)
-about=$(grep -ao "Lanorix v[0-9][0-9.]*" "$dest/usr/bin/lanorix" | head -1)
+# The title and the About box are built from this header (VersionTextsTest reads their texts);
+# the optimiser may store short texts as immediates, so the binary is no place to look for them.
+generated=$(sed -n 's/^#define LANORIX_VERSION "\(.*\)"$/\1/p' "$build/generated/LanorixVersion.h")
 release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo")
 manual=$(gzip -dc "$man_page" | sed -n 's/^\.TH .* "Lanorix \([^"]*\)".*/\1/p')
 package=$(dpkg-deb -f "$deb" Version)
 changelog=$(gzip -dc "$dest/usr/share/doc/lanorix/changelog.gz" | sed -n '1s/^lanorix (\(.*\)).*/\1/p')
-echo "versions: cmake $project, title '$title', about '$about', metainfo $release," \
+echo "versions: cmake $project, title and About box $generated, metainfo $release," \
   "man page $manual, package $package, changelog $changelog"
 [[ -n "$project" ]] || fail "no version in project()"
-for v in "${title#Lanorix V}" "${about#Lanorix v}" "$release" "$manual" "$package" "$changelog"; do
+for v in "$generated" "$release" "$manual" "$package" "$changelog"; do
   [[ "$v" == "$project" ]] || fail "a version reads '$v', not the project's $project"
 done
 
