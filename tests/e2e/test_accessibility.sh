@@ -17,6 +17,7 @@ for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-b
 done
 missing=""
 command -v Xvfb >/dev/null || missing+=" Xvfb"
+command -v xdotool >/dev/null || missing+=" xdotool"
 command -v dbus-run-session >/dev/null || missing+=" dbus-run-session"
 [[ -n $launcher ]] || missing+=" at-spi-bus-launcher"
 "$python" -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi' \
@@ -37,7 +38,7 @@ device_port=$((local_port + 1))
 # The session: its own bus, the accessibility bus on it, the program, then the reader.
 cat >"$work/session.sh" <<EOF
 set -u
-export DISPLAY=:$display  # the registry synthesizes keys on it
+export DISPLAY=:$display  # the reader presses keys on it
 "$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
 launcher_pid=\$!
 ready() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
