@@ -53,7 +53,8 @@ ImageResource Icon(const std::string& stem) {
 void RegisterMenus() {
   auto& menus = ResourceTable::Get().menus;
   MenuResource main;
-  main.items.push_back(Popup("&File", {Item("E&xit", ID_APP_EXIT)}));
+  main.items.push_back(Popup(
+      "&File", {Item("&Export List...", ID_EXPORT_LIST), Separator(), Item("E&xit", ID_APP_EXIT)}));
   main.items.push_back(Popup(
       "&View",
       {Item("&Tool Bar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR), Separator(),

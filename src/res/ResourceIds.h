@@ -18,6 +18,7 @@ constexpr UINT ID_MODIFY_MAC = 32781;
 constexpr UINT ID_WEB_BROWSER = 32782;
 constexpr UINT ID_SOFT_RESET = 32783;
 constexpr UINT ID_UPDATE_FIRMWARE = 32814;
+constexpr UINT ID_EXPORT_LIST = 32815;  // File > Export List...
 
 // Dialog templates and their controls.
 constexpr UINT IDD_ABOUTBOX = 100;
@@ -68,3 +69,8 @@ constexpr UINT IDS_HINT_LINK_LOCAL = 40122;
 constexpr UINT IDS_UNREACHABLE_DOWN = 40123;
 constexpr UINT IDS_UNREACHABLE_GONE = 40124;
 constexpr UINT IDS_UNREACHABLE_UNKNOWN = 40125;
+// File > Export List...: the save dialog's title and file types, and the message when the
+// file cannot be written (%1 the file, %2 the reason).
+constexpr UINT IDS_EXPORT_TITLE = 40130;
+constexpr UINT IDS_EXPORT_FILTER = 40131;
+constexpr UINT IDS_EXPORT_FAILED = 40132;

@@ -38,6 +38,9 @@ void RegisterStringTable() {
   s[IDS_UNREACHABLE_UNKNOWN] =
       "%1 could not be reached: it is not known which network interface found it. Nothing was "
       "sent to it.";
+  s[IDS_EXPORT_TITLE] = "Export List";
+  s[IDS_EXPORT_FILTER] = "CSV (*.csv)|*.csv|JSON (*.json)|*.json||";
+  s[IDS_EXPORT_FAILED] = "The device list could not be saved to %1: %2.";
   s[AFX_IDS_APP_TITLE] = "Lanorix";
   s[AFX_IDS_IDLEMESSAGE] = "Ready";
   s[ID_INDICATOR_EXT] = "EXT";
@@ -51,6 +54,7 @@ void RegisterStringTable() {
   s[ID_WEB_BROWSER] = "Open web which selects device。\nWeb Browser";
   s[ID_SOFT_RESET] = "Soft Reset which selects device。\nSoft Reset";
   s[ID_UPDATE_FIRMWARE] = "Update Firmware which selects device。\nUpdate Firmware";
+  s[ID_EXPORT_LIST] = "Save the device list as a CSV or JSON file。\nExport List";
   s[ID_APP_ABOUT] = "Show the information of the procedure and version number\nAbout";
   s[ID_APP_EXIT] = "Exit the application program\nExit";
   s[ID_VIEW_TOOLBAR] = "Show or hide the toolbar\nSwitch toolbar";

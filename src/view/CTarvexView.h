@@ -133,6 +133,13 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   // Enables the five device commands while at least one row is selected.
   void OnUpdateDeviceCommand(CCmdUI* pCmdUI);
 
+  // File > Export List... and Copy (ExportCommands.cpp): the whole list to a CSV or JSON file
+  // that the user picks, enabled while the list has rows; the selected rows to the clipboard
+  // as tab-separated lines, enabled while a row is selected.
+  void OnExportList();
+  void OnUpdateExportList(CCmdUI* pCmdUI);
+  void OnEditCopy();
+  void OnUpdateEditCopy(CCmdUI* pCmdUI);
 
  private:
   void SetViewMode(ViewMode mode);

@@ -98,10 +98,10 @@ TEST_F(ShellCommandTest, AboutCommandShowsTheAboutBox) {
   EXPECT_TRUE(modal.Errors().empty());
 }
 
+// Copy (Ctrl+C) has its own tests with the export.
 TEST_F(ShellCommandTest, EditKeysAndPanesDoNothing) {
   ASSERT_TRUE(Start());
-  const UINT inert[] = {ID_EDIT_UNDO,  ID_EDIT_CUT,  ID_EDIT_COPY,
-                        ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE};
+  const UINT inert[] = {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE};
   for (UINT id : inert) {
     EXPECT_FALSE(Frame()->OnCmdMsg(id, CN_COMMAND, nullptr)) << id;
     Command(id);

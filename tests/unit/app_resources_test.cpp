@@ -39,7 +39,8 @@ TEST_F(ResourcesTest, MainMenuHasFileViewAndHelp) {
   EXPECT_EQ(menu.GetMenuString(0), "&File");
   EXPECT_EQ(menu.GetMenuString(1), "&View");
   EXPECT_EQ(menu.GetMenuString(2), "&Help");
-  ExpectItems(*menu.GetSubMenu(0), {{"E&xit", 57665}}, "File");
+  ExpectItems(*menu.GetSubMenu(0), {{"&Export List...", 32815}, {nullptr, 0}, {"E&xit", 57665}},
+              "File");
   ExpectItems(*menu.GetSubMenu(1),
               {{"&Tool Bar", 59392},
                {"&Status Bar", 59393},

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "QtDialog.h"
+#include "QtSaveFileDialog.h"
 #include "platform/afx/CDialog.h"
 #include "platform/system/Resources.h"
 
@@ -72,4 +73,8 @@ INT_PTR QtModalDriver::RunModalDialog(CDialog& dialog) {
   const int result = dialog.GetModalResult();
   dialog.DestroyDialogWindow();
   return result;
+}
+
+bool QtModalDriver::GetSaveFileName(HWND, SaveFileRequest& request) {
+  return QtSaveFileDialog::Run(OwnerWidget(), request);
 }

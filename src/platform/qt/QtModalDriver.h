@@ -15,6 +15,8 @@ class QtModalDriver final : public ModalDriver {
   int MessageBox(HWND owner, const std::string& text, const std::string& caption,
                  UINT type) override;
   INT_PTR RunModalDialog(CDialog& dialog) override;
+  // QtSaveFileDialog, over the active window.
+  bool GetSaveFileName(HWND owner, SaveFileRequest& request) override;
 
   // The dialog's font: "MS Shell Dlg" is the desktop's user-interface font; the template's
   // point size either way.

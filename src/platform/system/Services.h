@@ -93,6 +93,18 @@ class DatagramNetwork {
   virtual std::vector<NetworkInterface> Interfaces() { return {}; }
 };
 
+// What a save-as dialog asks for, and the user's answer.
+struct SaveFileRequest {
+  std::string title;
+  // In: the name proposed (a folder may come with it). Out: the path the user chose.
+  std::string fileName;
+  // The file types offered, in the framework's form: a description and its patterns, each
+  // followed by '|', and one more '|' at the end: "CSV (*.csv)|*.csv|JSON (*.json)|*.json||".
+  std::string filter;
+  // Added to a name typed without an extension ("csv"); a chosen type's own where it has one.
+  std::string defaultExtension;
+};
+
 // Message boxes and modal dialogs. Both run a nested loop on screen; a scripted driver in tests.
 class ModalDriver {
  public:
@@ -101,6 +113,22 @@ class ModalDriver {
                          UINT type) = 0;
   // Shows the dialog modally; the dialog's own handlers end it with EndDialog.
   virtual INT_PTR RunModalDialog(CDialog& dialog) = 0;
+  // The platform's save-as dialog, which asks before an existing file is replaced. True with
+  // request.fileName the chosen path; false when the user cancelled (and where there is no
+  // such dialog).
+  virtual bool GetSaveFileName(HWND owner, SaveFileRequest& request) {
+    (void)owner;
+    (void)request;
+    return false;
+  }
+};
+
+// The desktop's clipboard: text for other programs to paste.
+class ClipboardService {
+ public:
+  virtual ~ClipboardService() = default;
+  // Puts UTF-8 text on the clipboard in place of what it held.
+  virtual void SetText(const std::string& text) = 0;
 };
 
 // Desktop services a window needs beyond itself.
@@ -159,6 +187,7 @@ struct PlatformServices {
   ProfileStore* profile = nullptr;
   ProgramLauncher* launcher = nullptr;
   PrinterService* printer = nullptr;
+  ClipboardService* clipboard = nullptr;
 };
 
 PlatformServices& AfxServices();

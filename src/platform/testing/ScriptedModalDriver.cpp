@@ -16,6 +16,32 @@ void ScriptedModalDriver::ExpectDialog(UINT templateId, DialogStep step) {
   m_steps.push_back(Step{Prompt::Kind::Dialog, 0, templateId, std::move(step)});
 }
 
+void ScriptedModalDriver::AnswerSaveFile(const std::string& path) {
+  m_steps.push_back(Step{Prompt::Kind::SaveFile, IDOK, 0, nullptr, path});
+}
+
+void ScriptedModalDriver::CancelSaveFile() {
+  m_steps.push_back(Step{Prompt::Kind::SaveFile, IDCANCEL, 0, nullptr, {}});
+}
+
+bool ScriptedModalDriver::GetSaveFileName(HWND, SaveFileRequest& request) {
+  Prompt shown;
+  shown.kind = Prompt::Kind::SaveFile;
+  shown.text = request.fileName;
+  shown.caption = request.title;
+  shown.saveFile = request;
+  if (m_steps.empty() || m_steps.front().kind != Prompt::Kind::SaveFile) {
+    Error("unscripted save-as dialog \"" + request.title + "\"");
+    shown.result = IDCANCEL;
+  } else {
+    shown.result = m_steps.front().answer;
+    if (shown.result == IDOK) request.fileName = m_steps.front().path;
+    m_steps.pop_front();
+  }
+  m_prompts.push_back(shown);
+  return shown.result == IDOK;
+}
+
 int ScriptedModalDriver::MessageBox(HWND, const std::string& text, const std::string& caption,
                                     UINT type) {
   Prompt shown;

@@ -27,13 +27,14 @@ class ScriptedModalDriver final : public ModalDriver {
     std::string text;
   };
   struct Prompt {
-    enum class Kind { MessageBox, Dialog };
+    enum class Kind { MessageBox, Dialog, SaveFile };
     Kind kind = Kind::MessageBox;
     std::string text;  // message box
     std::string caption;
     UINT type = 0;
     UINT templateId = 0;  // dialog, with its controls as it opened
     std::vector<ShownControl> controls;
+    SaveFileRequest saveFile;  // a save-as dialog, as it was asked for
     INT_PTR result = 0;
     // The text a control of the dialog had when it opened; empty when there is no such id.
     std::string ControlText(int id) const;
@@ -41,10 +42,14 @@ class ScriptedModalDriver final : public ModalDriver {
 
   void AnswerMessageBox(int answer = IDOK);
   void ExpectDialog(UINT templateId, DialogStep step);
+  // The next save-as dialog: the user chooses this path (IDOK), or cancels (IDCANCEL).
+  void AnswerSaveFile(const std::string& path);
+  void CancelSaveFile();
 
   int MessageBox(HWND owner, const std::string& text, const std::string& caption,
                  UINT type) override;
   INT_PTR RunModalDialog(CDialog& dialog) override;
+  bool GetSaveFileName(HWND owner, SaveFileRequest& request) override;
 
   const std::vector<Prompt>& Prompts() const { return m_prompts; }
   const std::vector<std::string>& Errors() const { return m_errors; }
@@ -69,6 +74,7 @@ class ScriptedModalDriver final : public ModalDriver {
     int answer;
     UINT templateId;
     DialogStep run;
+    std::string path{};  // a save-as dialog's answer
   };
   static void FocusForInput(CDialog& dialog, HWND control);
   std::vector<ShownControl> Snapshot(const CDialog& dialog) const;

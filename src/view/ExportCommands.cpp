@@ -1,0 +1,70 @@
+// File > Export List... and Copy. The export writes the list as it stands, every row in list
+// order and every column (hidden ones too, as the print-out does), to a file the user picks:
+// JSON when its name ends in ".json", CSV otherwise. A file that cannot be written is named in
+// a message box with the reason, and no part of it is left behind. Copy puts the selected
+// rows on the clipboard as tab-separated lines.
+#include <cstring>
+#include <string>
+
+#include "platform/afx/CWinApp.h"
+#include "platform/system/Resources.h"
+#include "platform/system/Services.h"
+#include "res/ResourceIds.h"
+#include "view/CTarvexView.h"
+#include "view/ExportFacts.h"
+#include "view/ExportFile.h"
+#include "view/ExportFormats.h"
+
+namespace {
+
+constexpr char kProposedName[] = "devices.csv";
+
+// The message's %1 and %2 replaced once each; neither the loaded text nor a file name is ever
+// read as a format.
+std::string ExportFailedMessage(const std::string& path, int error) {
+  const std::string text = AfxLoadString(IDS_EXPORT_FAILED);
+  const std::string args[] = {path, std::strerror(error)};
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+      out += args[text[i + 1] - '1'];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void CTarvexView::OnExportList() {
+  ModalDriver* modal = AfxServices().modal;
+  if (modal == nullptr) return;
+  SaveFileRequest request;
+  request.title = AfxLoadString(IDS_EXPORT_TITLE);
+  request.fileName = kProposedName;
+  request.filter = AfxLoadString(IDS_EXPORT_FILTER);
+  request.defaultExtension = "csv";
+  CWnd* owner = AfxGetMainWnd();
+  if (!modal->GetSaveFileName(owner != nullptr ? owner->m_hWnd : nullptr, request)) return;
+  // The rows as they are once the file is chosen: replies keep coming while the dialog is open.
+  const std::string text = ExportDeviceList(*this, ExportFormatForFile(request.fileName));
+  if (const int error = WriteWholeFile(request.fileName, text); error != 0)
+    AfxMessageBox(ExportFailedMessage(request.fileName, error), MB_ICONEXCLAMATION);
+}
+
+void CTarvexView::OnUpdateExportList(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(GetListCtrl().GetItemCount() > 0);
+}
+
+void CTarvexView::OnEditCopy() {
+  ClipboardService* clipboard = AfxServices().clipboard;
+  if (clipboard == nullptr) return;
+  const std::vector<DeviceFacts> rows = CollectDeviceFacts(*this, ExportRows::Selected);
+  if (!rows.empty()) clipboard->SetText(WriteTsv(rows));
+}
+
+void CTarvexView::OnUpdateEditCopy(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(GetListCtrl().GetSelectedCount() >= 1);
+}
