@@ -4,7 +4,9 @@
 # command driver, which answers the dialogs) changes a simulated device's address and the
 # re-scan 2000 ms later lists the new one; Soft Reset, Update Firmware and Modify MAC reach the
 # simulator byte for byte with the typed password, and their re-scan 5000 ms later shows the
-# result.
+# result. Each command goes out on the segment of its device only: the other segment's
+# simulator hears nothing of it. A device whose interface went down after it was listed is
+# sent nothing, and the message says which device and why.
 # usage: test_commands.sh <lanorix binary> <devsim binary>
 set -u
 devsim=$2
@@ -82,7 +84,7 @@ grep -q '^rescan [0-9]* [^ ]* 10.77.1.10 ' "$work/modify-ip.out" &&
 grep -qx 'prompts 2' "$work/modify-ip.out" || fail "modify-ip: expected two dialogs"
 
 # Soft Reset: the thread waits 2000 ms, the re-scan comes 5000 ms after the command and finds
-# the device back after its 3000 ms of silence.
+# the device back after its 3000 ms of silence. Segment 2 hears nothing of it.
 drive soft-reset --command soft-reset --target 10.77.1.11 --password secret --after 6000
 logged 1 "$(datagram 3D 00000000 00000000 001A2B010002 secret)"
 held=$(sed -n 's/^command \([0-9]*\)$/\1/p' "$work/soft-reset.out")
@@ -90,7 +92,6 @@ held=$(sed -n 's/^command \([0-9]*\)$/\1/p' "$work/soft-reset.out")
 between "$sent" "$(request_after 1 "$sent")" 4900 5700 "soft-reset: re-scan after the command"
 grep -q '^rescan [0-9]* Seg1-B 10.77.1.11 ' "$work/soft-reset.out" ||
   fail "soft-reset: the device is not listed again"
-logged 2 "$(datagram 3D 00000000 00000000 001A2B010002 secret)"
 
 # Update Firmware on the second segment: the simulator marks the device's name.
 drive update-firmware --command update-firmware --target 10.77.2.10 --password fw --after 5800
@@ -111,4 +112,31 @@ drive wrong-password --command update-firmware --target 10.77.1.11 --password no
 logged 1 "$(datagram 3F 00000000 00000000 001A2B010002 nope)"
 grep -q '^rescan [0-9]* Seg1-B 10.77.1.11 ' "$work/wrong-password.out" ||
   fail "wrong-password: the device's name changed"
-echo "ok: Modify IP, Soft Reset, Update Firmware and Modify MAC reach the devices; the re-scans show it"
+# Every datagram other than a discovery request that each simulator heard is one of the
+# commands above for a device of its own segment, each checked byte for byte: three on
+# segment 1, two on segment 2.
+commands_heard() { awk -v r="$request" '$4 != r' "$work/seg$1.log" | wc -l; }
+[[ $(commands_heard 1) -eq 3 ]] || fail "segment 1 heard $(commands_heard 1) commands, expected 3"
+[[ $(commands_heard 2) -eq 2 ]] || fail "segment 2 heard $(commands_heard 2) commands, expected 2"
+
+# The interface that heard the device goes down between the listing and the command: no
+# dialog, nothing on either segment, and the message names the device and the interface.
+rm -f "$work/go"
+timeout 60 ip netns exec "$NETNS_HOST" "$driver" --in-test-namespace --command soft-reset \
+  --target 10.77.2.10 --go-file "$work/go" --unreachable --after 0 \
+  >"$work/unreachable.out" 2>"$work/unreachable.err" &
+unreachable=$!
+e2e_track "$unreachable"
+e2e_await 20 grep -q '^listed [0-9]* [^ ]* 10.77.2.10 ' "$work/unreachable.out" ||
+  fail "unreachable: the device was not listed"
+ip -n "$NETNS_HOST" link set h2 down || fail "cannot take h2 down"
+touch "$work/go"
+wait "$unreachable" || fail "unreachable: the driver failed"
+grep -qx 'prompts 1' "$work/unreachable.out" || fail "unreachable: expected the message only"
+grep -qxF "message Seg2-A-FW (10.77.2.10, 00-1A-2B-02-00-AA) could not be reached: the network \
+interface h2 (10.77.2.1/24) that found it is down. Nothing was sent to it." \
+  "$work/unreachable.out" || fail "unreachable: not the message expected"
+[[ $(commands_heard 1) -eq 3 && $(commands_heard 2) -eq 2 ]] ||
+  fail "unreachable: a command went out"
+
+echo "ok: Modify IP, Soft Reset, Update Firmware and Modify MAC reach their devices, on their segments only; the re-scans show it; a device on an interface that is down is sent nothing"

@@ -4,14 +4,22 @@
 // command with its dialogs answered by script, and reports what the list shows afterwards:
 //
 //   listed <ms> <name> <ip> <mask> <gateway> <mac> <version>   rows when the target was found
+//   status <text>          the status bar's online count, after the rows
 //   command <ms>           the command ran (ms: how long it held the thread)
 //   emptied <ms>           the list was found empty after the command
 //   rescan <ms> <name> <ip> <mask> <gateway> <mac> <version>   rows of the re-scan
 //   prompts <n>            dialogs and message boxes shown
+//   message <text>         each message box's text
 //
 // Times are milliseconds since the command started. The default broadcast 255.255.255.255
 // needs --in-test-namespace, as with the probe.
+//
+// --command none runs no command: the rows and the count are printed once the discovery
+// window has closed. --go-file PATH holds the command, after the rows are printed, until PATH
+// exists (the test changes the network meanwhile). --unreachable expects the message box that
+// a device cannot be reached instead of the command's dialogs.
 #include <arpa/inet.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +33,7 @@
 #include "app/CTarvexApp.h"
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CListView.h"
+#include "platform/afx/CStatusBar.h"
 #include "platform/qt/QtDatagramNetwork.h"
 #include "platform/qt/QtDesktopService.h"
 #include "platform/qt/QtFrameWindow.h"
@@ -39,10 +48,11 @@
 namespace {
 
 const char kHelp[] =
-    "usage: lanorix_command_driver --command modify-ip|modify-mac|soft-reset|update-firmware\n"
+    "usage: lanorix_command_driver\n"
+    "         --command modify-ip|modify-mac|soft-reset|update-firmware|none\n"
     "         --target IP [--new-ip IP] [--new-mac MAC] [--password TEXT] [--after MS]\n"
-    "         [--find-within MS] [--broadcast ADDR] [--device-port N] [--local-port N]\n"
-    "         [--in-test-namespace]\n"
+    "         [--find-within MS] [--go-file PATH] [--unreachable] [--broadcast ADDR]\n"
+    "         [--device-port N] [--local-port N] [--in-test-namespace]\n"
     "Finds the device whose row shows IP, selects it, runs the command answering its dialogs,\n"
     "and prints the rows of the re-scan MS milliseconds after the command (default 4000).\n";
 
@@ -54,6 +64,8 @@ struct Options {
   std::string password;
   long afterMs = 4000;
   long findWithinMs = 8000;
+  std::string goFile;
+  bool unreachable = false;
   bool inNamespace = false;
 };
 
@@ -73,6 +85,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.inNamespace = true;
       continue;
     }
+    if (a == "--unreachable") {
+      o.unreachable = true;
+      continue;
+    }
     if (a.rfind("--", 0) != 0) continue;  // Qt's own options
     if (i + 1 >= argc) return false;
     const char* v = argv[++i];
@@ -85,6 +101,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.newIp = v;
     } else if (a == "--new-mac") {
       o.newMac = v;
+    } else if (a == "--go-file") {
+      o.goFile = v;
     } else if (a == "--password") {
       o.password = v;
     } else if (a == "--after" && ParseLong(v, 0, 60000, n)) {
@@ -111,6 +129,7 @@ UINT CommandId(const std::string& name) {
   if (name == "modify-mac") return ID_MODIFY_MAC;
   if (name == "soft-reset") return ID_SOFT_RESET;
   if (name == "update-firmware") return ID_UPDATE_FIRMWARE;
+  if (name == "none") return ID_REFRESH;  // never sent: a stand-in for "known"
   return 0;
 }
 
@@ -118,6 +137,10 @@ UINT CommandId(const std::string& name) {
 void Script(ScriptedModalDriver& modal, const Options& o) {
   using User = ScriptedModalDriver;
   const std::string password = o.password;
+  if (o.unreachable) {
+    modal.AnswerMessageBox(IDOK);
+    return;
+  }
   if (o.command == "modify-ip") {
     const std::string ip = o.newIp;
     modal.ExpectDialog(9, [ip](CDialog& d) {
@@ -138,13 +161,19 @@ void Script(ScriptedModalDriver& modal, const Options& o) {
   });
 }
 
-void PrintRows(const char* label, long ms, CListCtrl& list) {
+void PrintRows(const char* label, long ms, CListCtrl& list, CFrameWnd& frame) {
   for (int row = 0; row < list.GetItemCount(); ++row) {
     std::string line = std::string(label) + " " + std::to_string(ms);
     for (int col = 0; col < 6; ++col) line += " " + list.GetItemText(row, col);
     std::printf("%s\n", line.c_str());
   }
+  if (CStatusBar* bar = frame.GetMessageBar())
+    std::printf("status %s\n", bar->GetPaneText(bar->CommandToIndex(ID_INDICATOR_EXT)).c_str());
   std::fflush(stdout);
+}
+
+bool Exists(const std::string& path) {
+  return access(path.c_str(), F_OK) == 0;
 }
 
 int FindRow(CListCtrl& list, const std::string& ip) {
@@ -195,6 +224,7 @@ int main(int argc, char** argv) {
     sinceStart.start();
     QElapsedTimer sinceCommand;
     bool commandRun = false;
+    bool listed = false;
     bool emptied = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -203,12 +233,24 @@ int main(int argc, char** argv) {
         if (row < 0) {
           if (sinceStart.elapsed() > options.findWithinMs) {
             std::printf("target %s not listed\n", options.target.c_str());
-            PrintRows("listed", 0, list);
+            PrintRows("listed", 0, list, *frame);
             QCoreApplication::exit(3);
           }
           return;
         }
-        PrintRows("listed", 0, list);
+        if (options.command == "none") {
+          // Every reply is in once the discovery window has closed.
+          CListSocket* socket = view->m_pSocket.get();
+          if (socket != nullptr && socket->IsOpen()) return;
+          PrintRows("listed", 0, list, *frame);
+          QCoreApplication::exit(0);
+          return;
+        }
+        if (!listed) {
+          listed = true;
+          PrintRows("listed", 0, list, *frame);
+        }
+        if (!options.goFile.empty() && !Exists(options.goFile)) return;
         list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
         Script(modal, options);
         commandRun = true;
@@ -225,7 +267,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       }
       if (ms >= options.afterMs) {
-        PrintRows("rescan", ms, list);
+        PrintRows("rescan", ms, list, *frame);
         QCoreApplication::exit(0);
       }
     });
@@ -233,6 +275,9 @@ int main(int argc, char** argv) {
     exitCode = QApplication::exec();
     poll.stop();
     std::printf("prompts %zu\n", modal.Prompts().size());
+    for (const ScriptedModalDriver::Prompt& p : modal.Prompts())
+      if (p.kind == ScriptedModalDriver::Prompt::Kind::MessageBox)
+        std::printf("message %s\n", p.text.c_str());
     for (const std::string& e : modal.Errors()) std::printf("error %s\n", e.c_str());
     if (!modal.Errors().empty() || modal.PendingSteps() != 0) exitCode = exitCode ? exitCode : 4;
     window.reset();
