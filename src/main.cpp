@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include "platform/afx/CListView.h"
 #include "platform/posix/IniProfileStore.h"
 #include "platform/posix/ProgramLauncherPosix.h"
+#include "platform/qt/QtClipboardService.h"
 #include "platform/qt/QtDatagramNetwork.h"
 #include "platform/qt/QtDesktopService.h"
 #include "platform/qt/QtFrameWindow.h"
@@ -40,12 +42,17 @@
 #include "protocol/CListSocket.h"
 #include "res/ProgramResources.h"
 #include "view/CTarvexView.h"
+#include "view/ExportFacts.h"
+#include "view/ExportFormats.h"
 
 namespace {
 
 constexpr const char* kDemoBroadcast = "127.255.255.255";
 constexpr std::uint16_t kDemoDevicePort = 3636;
 constexpr int kScanPollMs = 250;
+// Exit statuses of a bad command line and of a list that could not be written (sysexits.h).
+constexpr int kExitUsage = 64;
+constexpr int kExitCannotWrite = 74;
 // How long the demo waits for its simulator to listen.
 constexpr int kDemoReadyMs = 10000;
 
@@ -65,12 +72,23 @@ const char kUsage[] =
     "  --demo               start simulated devices on loopback and find those\n"
     "                       (broadcast 127.255.255.255, device port 3636)\n"
     "  --scan               no window: run the first discovery until its window closes,\n"
-    "                       print the device list (one line per row in list order, the six\n"
-    "                       column texts separated by a tab) and exit; message boxes go to\n"
-    "                       standard error, and the exit status is 1 when one was shown\n"
-    "                       (the local port could not be bound); replies lost because the\n"
-    "                       receive buffer was full are counted in one line there\n"
+    "                       print the device list in list order and exit; message boxes go\n"
+    "                       to standard error, and so does a count of replies lost because\n"
+    "                       the receive buffer was full\n"
+    "  --format FORMAT      what --scan prints:\n"
+    "                       tsv   one line per row, the six column texts separated by a tab\n"
+    "                             (the default)\n"
+    "                       csv   RFC 4180, UTF-8, CR LF: a header row, then per device the\n"
+    "                             six texts, the interface that heard it and its warnings\n"
+    "                       json  an array of objects with the keys name, ip, mask, gateway,\n"
+    "                             mac, version, model, interface, local_address, warnings\n"
     "  --help               this text\n"
+    "\n"
+    "Exit status: 0 when the window is closed, or after --scan's discovery (with or without\n"
+    "devices); 1 when --scan could not run a discovery (the local port could not be bound:\n"
+    "its message goes to standard error, nothing is printed) or --demo's simulator did not\n"
+    "start; 64 for a bad command line; 74 when --scan could not write the list; 130 or 143\n"
+    "when ended by SIGINT or SIGTERM.\n"
     "\n"
     "Environment: LANORIX_PRINT_TO_PDF=FILE makes Print (Ctrl+P) write the list to that PDF\n"
     "file without showing the print dialog.\n";
@@ -83,6 +101,7 @@ struct Options {
   std::string profile;
   bool demo = false;
   bool scan = false;
+  std::optional<ExportFormat> format;
 };
 
 bool ParsePort(const char* text, std::uint16_t& port) {
@@ -110,6 +129,12 @@ std::string ParseOptions(int argc, char** argv, Options& out) {
       out.demo = true;
     } else if (arg == "--scan") {
       out.scan = true;
+    } else if (arg == "--format") {
+      if (i + 1 >= argc) return arg + " needs a value";
+      const std::string v = argv[++i];
+      ExportFormat format = ExportFormat::Tsv;
+      if (!ParseExportFormat(v, format)) return "not a format (tsv, csv or json): " + v;
+      out.format = format;
     } else if (arg == "--receive-buffer") {
       if (i + 1 >= argc) return arg + " needs a value";
       const std::string v = argv[++i];
@@ -137,6 +162,7 @@ std::string ParseOptions(int argc, char** argv, Options& out) {
       return "unknown option: " + arg;
     }
   }
+  if (out.format && !out.scan) return "--format is for --scan";
   return {};
 }
 
@@ -232,31 +258,34 @@ class ScanModalDriver final : public ModalDriver {
   int m_shown = 0;
 };
 
-// --scan: once the first discovery window has closed, prints the rows of the device list as
-// they stand, in list order, the six column texts of a row separated by tabs; nothing else
-// goes to standard output. Exits 1 when a message box was shown (the port could not be bound).
-void PrintDevicesWhenDone(CTarvexView& view, const ScanModalDriver& modal) {
+// --scan: once the first discovery window has closed, prints the device list as it stands, in
+// list order, in the chosen format; nothing else goes to standard output. When a message box
+// was shown (the port could not be bound) there was no discovery: nothing is printed and the
+// status is 1. A list that cannot be written all (a full disk, a closed pipe) is said and the
+// status is 74.
+void PrintDevicesWhenDone(CTarvexView& view, const ScanModalDriver& modal, ExportFormat format) {
   auto* poll = new QTimer(QCoreApplication::instance());
-  QObject::connect(poll, &QTimer::timeout, [&view, &modal, poll] {
+  QObject::connect(poll, &QTimer::timeout, [&view, &modal, poll, format] {
     if (view.m_pSocket && view.m_pSocket->IsOpen()) return;
     poll->stop();
-    CListCtrl& list = view.GetListCtrl();
-    const int rows = list.GetItemCount();
-    std::string line;
-    for (int row = 0; row < rows; ++row) {
-      line.clear();
-      for (int col = 0; col < CTarvexView::COLUMN_COUNT; ++col) {
-        if (col > 0) line += '\t';
-        line += list.GetItemText(row, col);
-      }
-      line += '\n';
-      std::fwrite(line.data(), 1, line.size(), stdout);
+    if (modal.Shown() > 0) {
+      QCoreApplication::exit(1);
+      return;
     }
-    std::fflush(stdout);
+    const std::string text = ExportDeviceList(view, format);
+    const bool written =
+        std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    const int error = errno;
     if (view.m_nLostReplies > 0)
       std::fprintf(stderr, "lanorix: %s\n",
                    CTarvexView::LostRepliesMessage(view.m_nLostReplies).c_str());
-    QCoreApplication::exit(modal.Shown() > 0 ? 1 : 0);
+    if (!written) {
+      std::fprintf(stderr, "lanorix: the device list could not be written: %s\n",
+                   std::strerror(error));
+      QCoreApplication::exit(kExitCannotWrite);
+      return;
+    }
+    QCoreApplication::exit(0);
   });
   poll->start(kScanPollMs);
 }
@@ -274,8 +303,8 @@ int main(int argc, char** argv) {
   Options options;
   const std::string error = ParseOptions(argc, argv, options);
   if (!error.empty()) {
-    std::fprintf(stderr, "lanorix: %s\n\n%s", error.c_str(), kUsage);
-    return 2;
+    std::fprintf(stderr, "lanorix: %s (lanorix --help lists the options)\n", error.c_str());
+    return kExitUsage;
   }
   // The printing-only scan shows no window, and its standard error carries only our own
   // messages: the toolkit's remarks about the hidden platform are noise there.
@@ -322,9 +351,11 @@ int main(int argc, char** argv) {
   ScanModalDriver scanModal;
   ProgramLauncherPosix launcher;
   QtPrinterService printer;
+  QtClipboardService clipboard;
   // --scan: message boxes go to standard error.
   ModalDriver* boxes = options.scan ? static_cast<ModalDriver*>(&scanModal) : &modal;
-  ScopedServices services({&timers, &network, boxes, &desktop, &profile, &launcher, &printer});
+  ScopedServices services(
+      {&timers, &network, boxes, &desktop, &profile, &launcher, &printer, &clipboard});
 
   RegisterProgramResources();
   int exitCode = 1;
@@ -337,7 +368,7 @@ int main(int argc, char** argv) {
       if (frame != nullptr) window = std::make_unique<QtFrameWindow>(*frame);
       if (options.scan) {
         if (auto* view = dynamic_cast<CTarvexView*>(frame ? frame->GetActiveView() : nullptr))
-          PrintDevicesWhenDone(*view, scanModal);
+          PrintDevicesWhenDone(*view, scanModal, options.format.value_or(ExportFormat::Tsv));
       }
       exitCode = QApplication::exec();
       QtTrace::Finish();

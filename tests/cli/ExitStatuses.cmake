@@ -1,0 +1,42 @@
+# The command line's answers that need no network: a bad command line exits 64 with one line
+# on standard error and nothing on standard output; --help exits 0 and names the formats and
+# the statuses.
+#   cmake -DPROGRAM=<lanorix> -P ExitStatuses.cmake
+cmake_minimum_required(VERSION 3.25)
+set(problems "")
+
+function(expect_usage_error)
+  execute_process(COMMAND ${PROGRAM} ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  RESULT_VARIABLE status TIMEOUT 30)
+  string(REGEX MATCHALL "\n" breaks "${err}")
+  list(LENGTH breaks lines)
+  if(NOT status EQUAL 64 OR NOT lines EQUAL 1 OR NOT out STREQUAL "" OR
+     NOT err MATCHES "^lanorix: ")
+    set(problems "${problems}\n  lanorix ${ARGN}: status ${status}, stdout '${out}', stderr '${err}'"
+        PARENT_SCOPE)
+  endif()
+endfunction()
+
+expect_usage_error(--bogus)
+expect_usage_error(--scan --format xml)
+expect_usage_error(--scan --format)
+expect_usage_error(--format json)
+expect_usage_error(--scan --local-port 0)
+expect_usage_error(--scan --broadcast 300.1.1.1)
+expect_usage_error(--receive-buffer)
+
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status TIMEOUT 30)
+if(NOT status EQUAL 0)
+  string(APPEND problems "\n  lanorix --help: status ${status}")
+endif()
+foreach(needed "--format FORMAT" "tsv" "csv" "json" "local_address" " 64 " " 74 " "130" "143")
+  string(FIND "${help}" "${needed}" at)
+  if(at EQUAL -1)
+    string(APPEND problems "\n  lanorix --help does not say '${needed}'")
+  endif()
+endforeach()
+
+if(problems)
+  message(FATAL_ERROR "Exit statuses:${problems}")
+endif()
+message(STATUS "A bad command line exits 64 with one line; --help names the formats and statuses")
