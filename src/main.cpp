@@ -261,8 +261,8 @@ class ScanModalDriver final : public ModalDriver {
 // --scan: once the first discovery window has closed, prints the device list as it stands, in
 // list order, in the chosen format; nothing else goes to standard output. When a message box
 // was shown (the port could not be bound) there was no discovery: nothing is printed and the
-// status is 1. A list that cannot be written all (a full disk, a closed pipe) is said and the
-// status is 74.
+// status is 1. A list that cannot be written all (a full disk) is said and the status is 74;
+// a reader that closed the pipe ends the program by SIGPIPE, as with any filter.
 void PrintDevicesWhenDone(CTarvexView& view, const ScanModalDriver& modal, ExportFormat format) {
   auto* poll = new QTimer(QCoreApplication::instance());
   QObject::connect(poll, &QTimer::timeout, [&view, &modal, poll, format] {
