@@ -1,11 +1,14 @@
 // Any bytes (0 to 2048) as one reply arriving at the discovery port of the whole program on
 // the test doubles: reading, row building and the device list. The datagram must give exactly
 // one row whose address and version texts are those of its bytes and whose texts are all
-// valid UTF-8; the packet reader must keep the first 52 bytes and read the rest as zero.
+// valid UTF-8, unless its first 52 bytes (zero-padded) repeat a reply listed since the last
+// Refresh: then none; the packet reader must keep the first 52 bytes and read the rest as zero.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/CMainFrame.h"
@@ -87,22 +90,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Program* program = new Program;  // one program for the whole run, as in real use
   CheckPacketReader(data, size);
 
+  // The replies listed since the last Refresh, as the list compares them.
+  static std::set<std::array<BYTE, DEVICE_PACKET_SIZE>> listed;
   CTarvexView& view = *program->view;
   CListCtrl& list = view.GetListCtrl();
-  if (list.GetItemCount() >= kRowsBeforeRefresh)
+  if (list.GetItemCount() >= kRowsBeforeRefresh) {
     program->frame->SendMessage(WM_COMMAND, ID_REFRESH, 0);
+    listed.clear();
+  }
+  std::array<BYTE, DEVICE_PACKET_SIZE> padded{};
+  std::memcpy(padded.data(), data, size < DEVICE_PACKET_SIZE ? size : DEVICE_PACKET_SIZE);
+  const bool repeat = size > 0 && !listed.insert(padded).second;
   const int before = list.GetItemCount();
   program->network.Inject(4000, data, size);
   program->network.Deliver();
   const int after = list.GetItemCount();
-  if (after != before + (size > 0 ? 1 : 0)) Fail("not one row per datagram", data, size);
+  if (after != before + (size > 0 && !repeat ? 1 : 0))
+    Fail("not one row per new reply", data, size);
   if (static_cast<std::size_t>(after) != view.RecordCount())
     Fail("rows and records differ", data, size);
   if (size == 0) return 0;
 
-  BYTE padded[DEVICE_PACKET_SIZE] = {};
-  std::memcpy(padded, data, size < DEVICE_PACKET_SIZE ? size : DEVICE_PACKET_SIZE);
-  const DEVICE_PACKET p = DEVICE_PACKET::Read(padded, DEVICE_PACKET_SIZE);
+  const DEVICE_PACKET p = DEVICE_PACKET::Read(padded.data(), DEVICE_PACKET_SIZE);
   // A model the tool does not know shows no gateway and no version.
   const bool known = p.model == DEVICE_MODEL_NQ710 || p.model == DEVICE_MODEL_NQ710W;
   const std::string expected[5] = {
