@@ -7,6 +7,8 @@
 #    some 250 replies, a third of a millisecond of the burst: other work on a shared machine
 #    can still cost a few, so a capped run may be tried three times; every run must report
 #    exactly what it did not list.
+#    Run by an ordinary user (another uid, no capabilities) with Debian's buffer, it may lose
+#    some; it reports exactly what it did not list.
 # 2. A flood of 200,000 replies, every fourth followed by an empty, a 1-byte, a 53-byte, a
 #    2,048-byte or a random datagram: the program stays responsive (a timer ticking every 50 ms
 #    through the flood is never a second late: that catches starvation on a loaded machine or
@@ -106,6 +108,26 @@ for buffer in default "$debian_rcvbuf"; do
     ((try < tries)) || fail "--scan listed $scan_listed of $burst, $scan_lost lost (buffer $buffer)"
   done
 done
+
+# 1b. The capped burst run by an ordinary user (uid 65534: no real-time priority, no forced
+#     buffer size). Its reader can be kept off the processor for longer than the buffer lasts,
+#     so replies may be lost (how many is the benchmark's business); what it does not list, it
+#     reports exactly.
+if setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$lanorix" 2>/dev/null; then
+  chmod 711 "$work" # the profile path below, which does not exist, is looked up as that user
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+  start_devsim --flood "$burst"
+  run_scan --receive-buffer "$debian_rcvbuf"
+  stop_devsim
+  as_user=()
+  echo "flood: burst of $burst, buffer $debian_rcvbuf, ordinary user: --scan listed" \
+    "$scan_listed, lost $scan_lost (sent $scan_sent, kernel drops $scan_drops)"
+  ((scan_listed > 0)) || fail "the ordinary user's scan listed nothing"
+  ((scan_lost == scan_sent - scan_listed)) ||
+    fail "as an ordinary user --scan listed $scan_listed of $scan_sent but reported $scan_lost lost"
+else
+  echo "flood: no ordinary-user run (uid 65534 cannot run $lanorix)"
+fi
 
 # 2. The observer under the flood with garbage.
 start_devsim --count 3 --flood "$flood" --garbage
