@@ -1,4 +1,6 @@
 // Selection, focus and check boxes of the list-view control, by message, mouse and keys.
+#include <functional>
+
 #include "listview_fixture.h"
 
 namespace listview_test {
@@ -55,6 +57,85 @@ TEST_F(ListViewSelection, AllItemsAtOnceWithOneNotification) {
   all.state = all.stateMask = LVIS_FOCUSED;
   EXPECT_FALSE(Send(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), &all));
   EXPECT_EQ(Focused(*this), -1);
+}
+
+// The selected count is kept as rows change, not counted on each request: after every way a
+// row's selection can change or a selected row can come or go, it equals the rows found
+// selected one by one.
+int ReverseOrder(LPARAM a, LPARAM b, LPARAM) {
+  return a < b ? 1 : a > b ? -1 : 0;
+}
+
+TEST_F(ListViewSelection, SelectedCountFollowsEverySelectionChangeInsertAndDelete) {
+  Fill(8);
+  LVITEMA all;
+  all.state = all.stateMask = LVIS_SELECTED;
+  LVITEMA none;
+  none.state = 0;
+  none.stateMask = LVIS_SELECTED;
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    int selected;
+  };
+  const Step steps[] = {
+      {"one row", [&] { SetState(2, LVIS_SELECTED, LVIS_SELECTED); }, 1},
+      {"the same row again", [&] { SetState(2, LVIS_SELECTED | LVIS_FOCUSED, ~0u); }, 1},
+      {"other bits only", [&] { SetState(2, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK); }, 1},
+      {"every row", [&] { Send(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), &all); }, 8},
+      {"one row off", [&] { SetState(5, 0, LVIS_SELECTED); }, 7},
+      {"a selected row deleted", [&] { Send(LVM_DELETEITEM, 0); }, 6},
+      {"an unselected row deleted", [&] { Send(LVM_DELETEITEM, 4); }, 6},
+      {"a row inserted selected",
+       [&] {
+         LVITEMA it;
+         it.mask = LVIF_TEXT | LVIF_STATE;
+         it.iItem = 3;
+         it.pszText = const_cast<char*>("new");
+         it.state = it.stateMask = LVIS_SELECTED;
+         Send(LVM_INSERTITEMA, 0, &it);
+       },
+       7},
+      {"a row inserted plain", [&] { AddItem(0, "plain", 7); }, 7},
+      {"sorted", [&] { Send(LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(&ReverseOrder)); }, 7},
+      {"a plain click", [&] { Click(list, 30, RowY(1)); }, 1},
+      {"shift click", [&] { Click(list, 30, RowY(4), MK_SHIFT); }, 4},
+      {"ctrl+a",
+       [&] {
+         KeyState::SetDown(VK_CONTROL, true);
+         Send(WM_KEYDOWN, 'A');
+         KeyState::SetDown(VK_CONTROL, false);
+       },
+       8},
+      {"every row off", [&] { Send(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), &none); }, 0},
+      {"every row on, then all deleted",
+       [&] {
+         Send(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), &all);
+         Send(LVM_DELETEALLITEMS);
+       },
+       0},
+      {"a row after the list was emptied", [&] { AddItem(0, "again", 1); }, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.run();
+    EXPECT_EQ(Send(LVM_GETSELECTEDCOUNT), s.selected);
+    EXPECT_EQ(Send(LVM_GETSELECTEDCOUNT), static_cast<LRESULT>(Selected(*this).size()));
+  }
+}
+
+TEST_F(ListViewSelection, SelectedCountOfAnOwnerDataListFollowsItsItemCount) {
+  list = MakeList(WS_CHILD | LVS_REPORT | LVS_OWNERDATA);
+  AddColumn(0, "Name", 100);
+  Send(LVM_SETITEMCOUNT, 6);
+  SetState(1, LVIS_SELECTED, LVIS_SELECTED);
+  SetState(4, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(Send(LVM_GETSELECTEDCOUNT), 2);
+  Send(LVM_SETITEMCOUNT, 3);  // row 4 goes
+  EXPECT_EQ(Send(LVM_GETSELECTEDCOUNT), 1);
+  Send(LVM_SETITEMCOUNT, 10);
+  EXPECT_EQ(Send(LVM_GETSELECTEDCOUNT), 1);
+  EXPECT_EQ(Selected(*this), std::vector<int>{1});
 }
 
 TEST_F(ListViewSelection, SingleSelectionListKeepsOneSelectedItem) {

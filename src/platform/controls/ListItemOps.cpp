@@ -222,12 +222,7 @@ int ListItemOps::Next(int start, UINT flags) const {
 }
 
 int ListItemOps::SelectedCount() const {
-  // Asked for by every idle update of the commands: one walk, not a search per row.
-  int n = 0;
-  m_state.items.ForEach([&n](const ListRow& row) {
-    if (row.state & LVIS_SELECTED) ++n;
-  });
-  return n;
+  return m_state.items.SelectedCount();
 }
 
 LRESULT ListItemOps::SetStateMessage(int item, const LVITEMA* in) {
@@ -241,7 +236,7 @@ LRESULT ListItemOps::SetStateMessage(int item, const LVITEMA* in) {
     ListRow& row = m_state.items.Row(i);
     UINT next = (row.state & ~in->stateMask) | set;
     if (next == row.state) continue;
-    row.state = next;
+    m_state.items.SetState(i, next);
     changed = true;
     m_layout.InvalidateItem(i);
   }
@@ -265,7 +260,7 @@ bool ListItemOps::SetState(int item, UINT state, UINT mask) {
   UINT old = row.state;
   UINT next = (old & ~mask) | (state & mask);
   if (next == old) return true;
-  row.state = next;
+  m_state.items.SetState(item, next);
   m_layout.InvalidateItem(item);
   m_notifier.ListView(LVN_ITEMCHANGED, item, 0, row.lParam, next, old, LVIF_STATE);
   return true;

@@ -106,6 +106,7 @@ void ListItemStore::Rebuild(std::vector<std::unique_ptr<ListRow>> rows) {
 
 int ListItemStore::Insert(int index, ListRow row) {
   index = std::clamp(index, 0, Count());
+  if (row.state & LVIS_SELECTED) ++m_selected;
   auto owned = std::make_unique<ListRow>(std::move(row));
   if (m_blocks.empty()) {
     m_blocks.emplace_back();
@@ -134,6 +135,7 @@ int ListItemStore::Insert(int index, ListRow row) {
 
 void ListItemStore::Erase(int item) {
   if (!Has(item)) return;
+  if (Row(item).state & LVIS_SELECTED) --m_selected;
   const std::size_t b = BlockOf(item);
   Block& block = m_blocks[b];
   block.erase(block.begin() + (item - m_blockStart[b]));
@@ -150,6 +152,7 @@ void ListItemStore::Clear() {
   m_blocks.clear();
   m_blockStart.clear();
   m_count = 0;
+  m_selected = 0;
   ++m_generation;
 }
 
@@ -163,7 +166,17 @@ void ListItemStore::Resize(int count) {
     rows.push_back(std::move(blank));
   }
   Rebuild(std::move(rows));
+  m_selected = 0;
+  ForEach([this](const ListRow& row) {
+    if (row.state & LVIS_SELECTED) ++m_selected;
+  });
   ++m_generation;
+}
+
+void ListItemStore::SetState(int item, UINT state) {
+  ListRow& row = Row(item);
+  if ((row.state ^ state) & LVIS_SELECTED) m_selected += (state & LVIS_SELECTED) ? 1 : -1;
+  row.state = state;
 }
 
 void ListItemStore::InsertColumn(int column) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win/common_controls.h"
 #include "platform/win/win.h"
 
 // A cell's own text: one allocation when it has one, none when it is empty (as are the cells
@@ -82,8 +83,13 @@ class ListItemStore final {
 
   int Count() const { return m_count; }
   bool Has(int item) const { return item >= 0 && item < Count(); }
+  // A row's selection bit changes through SetState only, which keeps the selected count.
   ListRow& Row(int item) { return *Locate(item); }
   const ListRow& Row(int item) const { return *Locate(item); }
+  void SetState(int item, UINT state);
+  // Rows with LVIS_SELECTED, kept as they change: the commands ask for it every time the
+  // window goes idle, which must not cost a walk over every row.
+  int SelectedCount() const { return m_selected; }
 
   // Inserts before index (clamped to the end); returns the index taken.
   int Insert(int index, ListRow row);
@@ -127,5 +133,6 @@ class ListItemStore final {
   std::vector<Block> m_blocks;
   std::vector<int> m_blockStart;  // index of each block's first row
   int m_count = 0;
+  int m_selected = 0;
   unsigned m_generation = 0;
 };
