@@ -159,6 +159,9 @@ void ListItemStore::Clear() {
 void ListItemStore::Resize(int count) {
   std::vector<std::unique_ptr<ListRow>> rows = TakeAll();
   const auto wanted = static_cast<std::size_t>(std::max(0, count));
+  // Only the rows cut off change the selected count; new rows come unselected.
+  for (std::size_t i = wanted; i < rows.size(); ++i)
+    if (rows[i]->state & LVIS_SELECTED) --m_selected;
   if (rows.size() > wanted) rows.resize(wanted);
   while (rows.size() < wanted) {
     auto blank = std::make_unique<ListRow>();
@@ -166,10 +169,6 @@ void ListItemStore::Resize(int count) {
     rows.push_back(std::move(blank));
   }
   Rebuild(std::move(rows));
-  m_selected = 0;
-  ForEach([this](const ListRow& row) {
-    if (row.state & LVIS_SELECTED) ++m_selected;
-  });
   ++m_generation;
 }
 
