@@ -22,7 +22,7 @@
 #include <string>
 
 #include "protocol/DevicePacket.h"
-#include "view/CDeviceRecord.h"
+#include "devices/CDeviceRecord.h"
 
 namespace {
 

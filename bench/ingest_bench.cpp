@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "BenchApp.h"
-#include "view/CDeviceRecord.h"
+#include "devices/CDeviceRecord.h"
 #include "view/CTarvexView.h"
 
 namespace {

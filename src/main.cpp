@@ -43,7 +43,7 @@
 #include "res/ProgramResources.h"
 #include "view/CTarvexView.h"
 #include "view/ExportFacts.h"
-#include "view/ExportFormats.h"
+#include "export/ExportFormats.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "platform/system/CImageList.h"
 #include "protocol/CListSocket.h"
 #include "protocol/DevicePacket.h"
-#include "view/CDeviceRecord.h"
-#include "view/DeviceOrigins.h"
-#include "view/DeviceReplySet.h"
+#include "devices/CDeviceRecord.h"
+#include "devices/DeviceOrigins.h"
+#include "devices/DeviceReplySet.h"
 
 class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   DECLARE_MESSAGE_MAP()

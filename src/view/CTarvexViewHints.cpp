@@ -6,7 +6,7 @@
 
 #include "protocol/Subnet.h"
 #include "view/CTarvexView.h"
-#include "view/DeviceHints.h"
+#include "devices/DeviceHints.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "view/CDeviceRecord.h"
+#include "devices/CDeviceRecord.h"
 
 namespace {
 

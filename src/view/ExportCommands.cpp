@@ -12,8 +12,8 @@
 #include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
 #include "view/ExportFacts.h"
-#include "view/ExportFile.h"
-#include "view/ExportFormats.h"
+#include "export/ExportFile.h"
+#include "export/ExportFormats.h"
 
 namespace {
 

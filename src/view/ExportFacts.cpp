@@ -2,7 +2,7 @@
 
 #include "platform/system/Resources.h"
 #include "res/ResourceIds.h"
-#include "view/CDeviceRecord.h"
+#include "devices/CDeviceRecord.h"
 #include "view/CTarvexView.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "view/ExportFormats.h"
+#include "export/ExportFormats.h"
 
 class CTarvexView;
 

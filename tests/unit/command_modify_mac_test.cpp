@@ -2,7 +2,7 @@
 // names the device by its IP address; Cancel in the MAC dialog ends the command.
 #include "command_fixture.h"
 #include "res/ResourceIds.h"
-#include "view/CommandMacText.h"
+#include "view/commands/CommandMacText.h"
 
 namespace commandtest {
 namespace {

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <string>
 
-#include "view/ExportFile.h"
+#include "export/ExportFile.h"
 
 namespace {
 

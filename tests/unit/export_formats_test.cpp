@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "view/DeviceNameText.h"
-#include "view/ExportFormats.h"
+#include "devices/DeviceNameText.h"
+#include "export/ExportFormats.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "dialogs/CInputPasswordDlg.h"
 #include "protocol/CListSocket.h"
 #include "res/ResourceIds.h"
-#include "view/CommandSupport.h"
+#include "view/commands/CommandSupport.h"
 
 namespace commandtest {
 namespace {

@@ -10,7 +10,7 @@
 #include "protocol/Subnet.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
-#include "view/DeviceHints.h"
+#include "devices/DeviceHints.h"
 #include "view_fixture.h"
 
 namespace {

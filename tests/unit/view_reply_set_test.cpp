@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "view/DeviceReplySet.h"
+#include "devices/DeviceReplySet.h"
 
 namespace {
 

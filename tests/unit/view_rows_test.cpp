@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "res/StringTable.h"
-#include "view/CDeviceRecord.h"
-#include "view/DeviceNameText.h"
+#include "devices/CDeviceRecord.h"
+#include "devices/DeviceNameText.h"
 #include "view_fixture.h"
 
 namespace viewtest {

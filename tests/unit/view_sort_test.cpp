@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "view/CDeviceRecord.h"
+#include "devices/CDeviceRecord.h"
 #include "view_fixture.h"
 
 namespace viewtest {

@@ -1,8 +1,8 @@
-#include "view/ExportFormats.h"
+#include "export/ExportFormats.h"
 
 #include <cstdio>
 
-#include "view/DeviceNameText.h"
+#include "devices/DeviceNameText.h"
 
 namespace {
 

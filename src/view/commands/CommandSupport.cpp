@@ -1,4 +1,4 @@
-#include "view/CommandSupport.h"
+#include "view/commands/CommandSupport.h"
 
 #include "platform/afx/CWinApp.h"
 #include "platform/system/Resources.h"
@@ -6,7 +6,7 @@
 #include "platform/system/SocketSettings.h"
 #include "protocol/CListSocket.h"
 #include "res/ResourceIds.h"
-#include "view/DeviceHints.h"
+#include "devices/DeviceHints.h"
 
 std::string CommandSupport::CellText(int row, int column) {
   return m_view.GetListCtrl().GetItemText(row, column);

@@ -3,7 +3,7 @@
 #include "dialogs/CInputPasswordDlg.h"
 #include "protocol/AddressText.h"
 #include "view/CTarvexView.h"
-#include "view/CommandSupport.h"
+#include "view/commands/CommandSupport.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "platform/afx/CWinApp.h"
 #include "protocol/AddressText.h"
 #include "view/CTarvexView.h"
-#include "view/CommandMacText.h"
-#include "view/CommandSupport.h"
+#include "view/commands/CommandMacText.h"
+#include "view/commands/CommandSupport.h"
 
 void CTarvexView::OnModifyMAC() {
   CommandSupport command(*this);

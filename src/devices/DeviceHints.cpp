@@ -1,4 +1,4 @@
-#include "view/DeviceHints.h"
+#include "devices/DeviceHints.h"
 
 #include "platform/system/Resources.h"
 #include "protocol/Subnet.h"

@@ -1,4 +1,4 @@
-#include "view/DeviceReplySet.h"
+#include "devices/DeviceReplySet.h"
 
 #include <algorithm>
 #include <cstring>

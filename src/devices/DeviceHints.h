@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "view/DeviceOrigins.h"
+#include "devices/DeviceOrigins.h"
 
 enum DeviceHint : unsigned {
   HINT_OUTSIDE_SUBNET = 1u << 0,

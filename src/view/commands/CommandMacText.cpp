@@ -1,4 +1,4 @@
-#include "view/CommandMacText.h"
+#include "view/commands/CommandMacText.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "view/CDeviceRecord.h"
+#include "devices/CDeviceRecord.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "platform/system/Resources.h"
 #include "protocol/AddressText.h"
 #include "res/ResourceIds.h"
-#include "view/DeviceNameText.h"
+#include "devices/DeviceNameText.h"
 
 namespace {
 

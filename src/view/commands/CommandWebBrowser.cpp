@@ -2,7 +2,7 @@
 // IP address as its only argument. Nothing is reported when there is no browser.
 #include "platform/system/Services.h"
 #include "view/CTarvexView.h"
-#include "view/CommandSupport.h"
+#include "view/commands/CommandSupport.h"
 
 void CTarvexView::OnWebBrowser() {
   ProgramLauncher* launcher = AfxServices().launcher;

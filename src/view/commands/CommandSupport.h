@@ -15,7 +15,7 @@
 #include "platform/system/SecureWipe.h"
 #include "protocol/DevicePacket.h"
 #include "view/CTarvexView.h"
-#include "view/DeviceOrigins.h"
+#include "devices/DeviceOrigins.h"
 
 class CommandSupport final {
  public:

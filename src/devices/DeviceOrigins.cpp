@@ -1,8 +1,7 @@
-#include "view/DeviceOrigins.h"
+#include "devices/DeviceOrigins.h"
 
 #include <algorithm>
 
-#include "platform/afx/CAsyncSocket.h"
 #include "protocol/Subnet.h"
 
 namespace {
@@ -15,7 +14,8 @@ std::uint64_t OriginKey(const DatagramInfo& where) {
 }  // namespace
 
 void DeviceOrigins::ReadInterfaces() {
-  m_interfaces = CAsyncSocket::ListInterfaces();
+  DatagramNetwork* network = AfxServices().network;
+  m_interfaces = network != nullptr ? network->Interfaces() : std::vector<NetworkInterface>{};
   m_bListed = true;
 }
 

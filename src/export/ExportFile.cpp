@@ -1,4 +1,4 @@
-#include "view/ExportFile.h"
+#include "export/ExportFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

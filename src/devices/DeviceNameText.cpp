@@ -1,4 +1,4 @@
-#include "view/DeviceNameText.h"
+#include "devices/DeviceNameText.h"
 
 namespace {
 
