@@ -1,9 +1,9 @@
 #include "BenchApp.h"
 
 #include "app/CTarvexApp.h"
+#include "engine/EngineSettings.h"
 #include "platform/afx/CFrameWnd.h"
 #include "platform/system/Services.h"
-#include "platform/system/SocketSettings.h"
 #include "platform/system/WindowSystem.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
@@ -44,7 +44,7 @@ void BenchApp::Refresh() {
 }
 
 void BenchApp::Queue(const std::vector<ReplyBytes>& replies) {
-  const std::uint16_t port = SocketSettings::Get().localPort;
+  const std::uint16_t port = EngineSettings::Process().localPort;
   for (const ReplyBytes& reply : replies) m_network.Inject(port, reply.data(), reply.size());
 }
 

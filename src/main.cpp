@@ -26,6 +26,8 @@
 #include "LanorixVersion.h"
 #include "app/CMainFrame.h"
 #include "app/CTarvexApp.h"
+#include "engine/EngineSettings.h"
+#include "export/ExportFormats.h"
 #include "platform/afx/CListView.h"
 #include "platform/posix/IniProfileStore.h"
 #include "platform/posix/ProgramLauncherPosix.h"
@@ -39,11 +41,9 @@
 #include "platform/qt/QtTrace.h"
 #include "platform/system/Resources.h"
 #include "platform/system/SocketSettings.h"
-#include "protocol/CListSocket.h"
 #include "res/ProgramResources.h"
 #include "view/CTarvexView.h"
 #include "view/ExportFacts.h"
-#include "export/ExportFormats.h"
 
 namespace {
 
@@ -266,7 +266,7 @@ class ScanModalDriver final : public ModalDriver {
 void PrintDevicesWhenDone(CTarvexView& view, const ScanModalDriver& modal, ExportFormat format) {
   auto* poll = new QTimer(QCoreApplication::instance());
   QObject::connect(poll, &QTimer::timeout, [&view, &modal, poll, format] {
-    if (view.m_pSocket && view.m_pSocket->IsOpen()) return;
+    if (view.HasEngine() && view.Engine().SocketOpen()) return;
     poll->stop();
     if (modal.Shown() > 0) {
       QCoreApplication::exit(1);
@@ -276,9 +276,9 @@ void PrintDevicesWhenDone(CTarvexView& view, const ScanModalDriver& modal, Expor
     const bool written =
         std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
     const int error = errno;
-    if (view.m_nLostReplies > 0)
+    if (view.LostReplies() > 0)
       std::fprintf(stderr, "lanorix: %s\n",
-                   CTarvexView::LostRepliesMessage(view.m_nLostReplies).c_str());
+                   DeviceEngine::LostRepliesMessage(view.LostReplies()).c_str());
     if (!written) {
       std::fprintf(stderr, "lanorix: the device list could not be written: %s\n",
                    std::strerror(error));
@@ -325,7 +325,7 @@ int main(int argc, char** argv) {
   // LANORIX_TRACE=FILE: what the event loop did, for the benchmarks; unset, nothing.
   QtTrace::Start();
 
-  SocketSettings& sockets = SocketSettings::Get();
+  EngineSettings& sockets = EngineSettings::Process();
   std::unique_ptr<DemoDevices> demo;
   if (options.demo) {
     std::uint32_t loopbackBroadcast = 0;
@@ -336,7 +336,7 @@ int main(int argc, char** argv) {
   if (options.broadcast) sockets.broadcastAddress = *options.broadcast;
   if (options.devicePort) sockets.devicePort = *options.devicePort;
   if (options.localPort) sockets.localPort = *options.localPort;
-  if (options.receiveBuffer) sockets.receiveBufferLimit = *options.receiveBuffer;
+  if (options.receiveBuffer) SocketSettings::Get().receiveBufferLimit = *options.receiveBuffer;
   if (options.demo) {
     demo = std::make_unique<DemoDevices>();
     if (!demo->Start(sockets.devicePort)) return 1;

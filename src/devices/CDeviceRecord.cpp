@@ -4,10 +4,10 @@
 #include <cstring>
 #include <new>
 
+#include "devices/DeviceNameText.h"
 #include "platform/system/Resources.h"
 #include "protocol/AddressText.h"
 #include "res/ResourceIds.h"
-#include "devices/DeviceNameText.h"
 
 namespace {
 

@@ -7,16 +7,11 @@
 #include "platform/afx/CStatusBar.h"
 #include "platform/afx/CWinApp.h"
 #include "platform/system/Resources.h"
-#include "platform/system/SocketSettings.h"
 #include "platform/system/WindowSystem.h"
-#include "protocol/CListSocket.h"
 #include "res/ResourceIds.h"
 #include "view/ColumnWidths.h"
 
 namespace {
-
-// At a tick, at most this many replies already taken in are read before the window decides.
-constexpr int kTickReads = 4096;
 
 // The width is the built-in one, widened to the list's font (ColumnWidths).
 struct ColumnLayout {
@@ -94,7 +89,10 @@ BOOL CTarvexView::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CTarvexView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CListViewEx::OnCreate(lpCreateStruct) == -1) return -1;
-  m_pSocket = std::make_unique<CListSocket>(this);
+  // The view is its own timer host and observer (private bases: converted here).
+  EngineTimers& timers = *this;
+  DeviceObserver& observer = *this;
+  m_pEngine = std::make_unique<DeviceEngine>(timers, observer);
   OnRefresh();
   return 0;
 }
@@ -189,7 +187,7 @@ void CTarvexView::OnContextMenu(HWND window, POINT screenPoint) {
 void CTarvexView::OnDestroy() {
   SendMessage(LVM_DELETEALLITEMS);
   CListView::OnDestroy();
-  m_pSocket.reset();
+  if (m_pEngine) m_pEngine->Shutdown();
 }
 
 LRESULT CTarvexView::OnDeleteAllRows(WPARAM wParam, LPARAM lParam) {
@@ -197,92 +195,91 @@ LRESULT CTarvexView::OnDeleteAllRows(WPARAM wParam, LPARAM lParam) {
   // A row the control kept still reads its record: then every record stays until the next
   // emptying, or the view's end.
   if (Direct(LVM_GETITEMCOUNT) == 0) {
-    ForgetListedDevices();
-    m_records.clear();
+    if (m_pEngine) m_pEngine->ForgetDevices();
     m_bRowsInKeyOrder = true;
   }
   return result;
 }
 
 void CTarvexView::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == TIMER_DISCOVERY) {
-    // Replies that arrived in this step count for it even when the thread has not reached
-    // them yet: those taken in are read now, any still on their way keep the window open.
-    if (m_pSocket && !m_pSocket->m_bReplySeen) m_pSocket->ReadWaiting(kTickReads);
-    if (m_pSocket && (m_pSocket->m_bReplySeen || m_pSocket->HasWaitingDatagram())) {
-      m_pSocket->m_bReplySeen = 0;
-      SetTimer(TIMER_DISCOVERY, DISCOVERY_STEP_MS, nullptr);
-    } else {
-      if (m_pSocket) m_pSocket->Close();
-      KillTimer(TIMER_DISCOVERY);
-      ShowLostReplies();
-    }
-  } else if (nIDEvent == TIMER_RESCAN) {
-    OnRefresh();
-    KillTimer(TIMER_RESCAN);
-  }
+  if (!m_pEngine) return;
+  if (nIDEvent == TIMER_DISCOVERY)
+    m_pEngine->OnTimer(EngineTimer::Discovery);
+  else if (nIDEvent == TIMER_RESCAN)
+    m_pEngine->OnTimer(EngineTimer::Rescan);
+}
+
+void CTarvexView::StartTimer(EngineTimer timer, UINT ms) {
+  SetTimer(timer == EngineTimer::Discovery ? TIMER_DISCOVERY : TIMER_RESCAN, ms, nullptr);
+}
+
+void CTarvexView::StopTimer(EngineTimer timer) {
+  KillTimer(timer == EngineTimer::Discovery ? TIMER_DISCOVERY : TIMER_RESCAN);
 }
 
 void CTarvexView::OnRefresh() {
-  if (!m_pSocket) return;
-  const SocketSettings& settings = SocketSettings::Get();
+  if (m_pEngine) m_pEngine->Refresh();
+}
+
+bool CTarvexView::OnListEmptied() {
   GetListCtrl().DeleteAllItems();
-  KillTimer(TIMER_DISCOVERY);
-  m_pSocket->Close();
-  m_pSocket->m_nOnlineCount = 0;
-  m_pSocket->ResetLostCount();
+  return Direct(LVM_GETITEMCOUNT) == 0;
+}
+
+void CTarvexView::OnDiscoveryStarted() {
   ClearLostReplies();
-  if (!m_pSocket->Create(settings.localPort, SOCK_DGRAM,
-                         FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE,
-                         nullptr)) {
-    AfxMessageBox(PortMessage(), MB_ICONEXCLAMATION);
-    return;
-  }
-  int broadcast = 1;
-  m_pSocket->SetSockOpt(SO_BROADCAST, &broadcast, static_cast<int>(sizeof broadcast));
-  BYTE request[DEVICE_PACKET_SIZE] = {};
-  MakeDiscoveryRequest().Write(request);
-  m_pSocket->SendTo(request, static_cast<int>(sizeof request), settings.devicePort, nullptr);
-  SetTimer(TIMER_DISCOVERY, DISCOVERY_STEP_MS, nullptr);
 }
 
-std::string CTarvexView::LostRepliesMessage(std::uint64_t lost) {
-  // The number goes in by hand: the loaded text is never a format.
-  std::string text = AfxLoadString(IDS_REPLIES_LOST);
-  if (auto at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(lost));
-  return text;
+void CTarvexView::OnDiscoveryEnded(std::uint64_t lost) {
+  ShowLostReplies(lost);
 }
 
-void CTarvexView::ShowLostReplies() {
-  m_nLostReplies = m_pSocket ? m_pSocket->GetLostCount() : 0;
-  if (m_nLostReplies == 0) return;
+void CTarvexView::OnPortUnavailable(const std::string& message) {
+  AfxMessageBox(message, MB_ICONEXCLAMATION);
+}
+
+void CTarvexView::OnCommandRefused(const CommandReport& report) {
+  AfxMessageBox(report.why, MB_ICONEXCLAMATION);
+}
+
+void CTarvexView::OnOnlineCount(std::int32_t count) {
+  ShowOnlineCount(count);
+}
+
+void CTarvexView::ShowLostReplies(std::uint64_t lost) {
+  if (lost == 0) return;
   if (CFrameWnd* frame = GetParentFrame()) {
-    if (CStatusBar* bar = frame->GetMessageBar())
-      bar->SetPaneText(0, LostRepliesMessage(m_nLostReplies), TRUE);
+    if (CStatusBar* bar = frame->GetMessageBar()) {
+      bar->SetPaneText(0, DeviceEngine::LostRepliesMessage(lost), TRUE);
+      m_nLostShown = lost;
+    }
   }
 }
 
 void CTarvexView::ClearLostReplies() {
-  if (m_nLostReplies == 0) return;
+  if (m_nLostShown == 0) return;
   // The message belongs to the discovery before; a prompt shown since stays.
   CFrameWnd* frame = GetParentFrame();
   CStatusBar* bar = frame != nullptr ? frame->GetMessageBar() : nullptr;
-  if (bar != nullptr && bar->GetPaneText(0) == LostRepliesMessage(m_nLostReplies))
+  if (bar != nullptr && bar->GetPaneText(0) == DeviceEngine::LostRepliesMessage(m_nLostShown))
     frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
-  m_nLostReplies = 0;
+  m_nLostShown = 0;
 }
 
 bool CTarvexView::AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where) {
-  if (CDeviceRecord* listed = m_replies.Find(reply)) {
-    // The same device heard once more, on another interface or again on this one.
-    const unsigned before = DeviceHintsOf(*listed);
-    listed->SetHeardOn(m_origins.Add(listed->HeardOn(), where));
-    if (DeviceHintsOf(*listed) != before) Invalidate(FALSE);
-    return false;
-  }
-  std::unique_ptr<CDeviceRecord> record = CDeviceRecord::FromReply(reply);
-  record->SetHeardOn(m_origins.Add(DeviceOrigins::kNowhere, where));
-  CDeviceRecord& row = *record;
+  return m_pEngine && m_pEngine->ListReply(reply, where);
+}
+
+void CTarvexView::OnDeviceHeardAgain(const CDeviceRecord&, bool hintsChanged) {
+  if (hintsChanged) Invalidate(FALSE);
+}
+
+void CTarvexView::OnHintsChanged() {
+  // Every row at an address gains or loses its duplicate-ip hint: rare enough to repaint.
+  Invalidate(FALSE);
+}
+
+void CTarvexView::OnDeviceAppeared(CDeviceRecord& row) {
   CListCtrl& list = GetListCtrl();
 
   // When Auto Arrange is about to re-sort rows that are in order already, the new row goes
@@ -298,10 +295,7 @@ bool CTarvexView::AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const Datag
   item.lParam = reinterpret_cast<LPARAM>(&row);
   const int index =
       static_cast<int>(SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-  if (index < 0) return true;  // no row: the record goes with this call
-  m_records.push_back(std::move(record));
-  m_replies.Insert(reply, &row);
-  CountAddress(row.IPKey(), +1);
+  if (index < 0) return;  // no row: the device is counted all the same
   if (!placeNow && index > 0) m_bRowsInKeyOrder = false;
 
   for (int k = CDeviceRecord::IP_ADDRESS; k < CDeviceRecord::FIELD_COUNT; ++k) {
@@ -311,7 +305,6 @@ bool CTarvexView::AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const Datag
     SendMessage(LVM_SETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&cell));
   }
   ApplyAutoArrange();
-  return true;
 }
 
 int CTarvexView::SortedPosition(const CDeviceRecord& row) {
@@ -351,11 +344,4 @@ int CTarvexView::CompareDeviceRows(LPARAM lParam1, LPARAM lParam2, LPARAM lParam
 
 void CTarvexView::OnUpdateDeviceCommand(CCmdUI* pCmdUI) {
   pCmdUI->Enable(GetListCtrl().GetSelectedCount() >= 1);
-}
-
-std::string CTarvexView::PortMessage() {
-  std::string text = AfxLoadString(IDS_PORT_OPEN_FAIL);
-  if (auto nl = text.find('\n'); nl != std::string::npos)
-    text.replace(nl, 1, std::to_string(SocketSettings::Get().localPort));
-  return text;
 }

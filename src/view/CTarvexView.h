@@ -1,24 +1,23 @@
 // The device list view: one row per device that answered the discovery, on the list
-// extension (hidden columns, sort indicator and tint, saved layout). It owns the discovery
-// socket and runs the discovery cycle on its two timers, and it owns the rows' device records.
+// extension (hidden columns, sort indicator and tint, saved layout). It is the device engine's
+// client on screen: it keeps the engine's two timers on its window, shows each device the
+// engine lists as a row that points at the engine's record, and asks the engine to act.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "devices/CDeviceRecord.h"
+#include "devices/DeviceOrigins.h"
+#include "engine/DeviceEngine.h"
 #include "listctrl/CListViewEx.h"
 #include "platform/afx/CMenu.h"
 #include "platform/system/CImageList.h"
-#include "protocol/CListSocket.h"
 #include "protocol/DevicePacket.h"
-#include "devices/CDeviceRecord.h"
-#include "devices/DeviceOrigins.h"
-#include "devices/DeviceReplySet.h"
 
-class CTarvexView : public CListViewEx, public DeviceReplyTarget {
+class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTimers {
   DECLARE_MESSAGE_MAP()
 
  public:
@@ -46,18 +45,18 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
   void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
-  // Row building: appends the device of one reply at the end and applies Auto Arrange. A reply
-  // identical to one listed since the list was last emptied makes no row: the row it made
-  // notes the interface where it arrived, and false is returned.
-  bool AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where) override;
+  // The device engine: discovery, the listed devices, commands. Made when the window is.
+  DeviceEngine& Engine() { return *m_pEngine; }
+  const DeviceEngine& Engine() const { return *m_pEngine; }
+  bool HasEngine() const { return m_pEngine != nullptr; }
+  // Lists the device of one reply as if it had arrived (a row at its place, Auto Arrange
+  // applied). A reply identical to one listed since the list was last emptied makes no row:
+  // the row it made notes the interface where it arrived, and false is returned.
+  bool AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where);
   // "Online : n" in the online-count pane of the frame's status bar.
-  void ShowOnlineCount(std::int32_t count) override;
+  void ShowOnlineCount(std::int32_t count);
   // The comparison handed to LVM_SORTITEMS: two device records and the sort key.
   static int CompareDeviceRows(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
-  // String 40100 with the local port number in place of its first line break.
-  static std::string PortMessage();
-  // String 40101 with the number of lost replies in place of its "%d".
-  static std::string LostRepliesMessage(std::uint64_t lost);
 
   // Sort display: indicator, tint and order on; off; or whichever Auto Arrange asks for.
   void ShowSortState();
@@ -69,13 +68,11 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   CImageList m_imgSmall;
   CImageList m_imgLarge;
   CMenu m_menuContext;
-  // The discovery socket, owned; made in OnCreate, deleted in OnDestroy.
-  std::unique_ptr<CListSocket> m_pSocket;
   int m_bAutoArrange = 1;
   int m_nViewMode = VIEW_REPORT;
   // Replies the last discovery lost (the receive buffer was full), known when its window
   // closed; shown then in the status bar's message pane. 0 again at the next Refresh.
-  std::uint64_t m_nLostReplies = 0;
+  std::uint64_t LostReplies() const { return m_pEngine ? m_pEngine->LostReplies() : 0; }
 
   // What the list knows of a row beyond its six texts, for the tooltip and exports. The hint
   // codes of the row ("outside-subnet", "duplicate-ip", "link-local", in that order; none for
@@ -91,18 +88,19 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   unsigned DeviceHintsOf(const CDeviceRecord& device) const;
   std::string HintText(int row) const;
   // Where the listed devices were heard.
-  const DeviceOrigins& Origins() const { return m_origins; }
+  const DeviceOrigins& Origins() const { return m_pEngine->Devices().Origins(); }
 
-  // Rows whose device records are alive (the records outlive their rows; released when
-  // all rows are deleted).
-  std::size_t RecordCount() const { return m_records.size(); }
+  // Device records alive (the records outlive their rows; released when all rows are
+  // deleted).
+  std::size_t RecordCount() const { return m_pEngine ? m_pEngine->Devices().RecordCount() : 0; }
 
  protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
   void OnDestroy();
   void OnTimer(UINT_PTR nIDEvent);
   void OnRefresh();
-  // Every LVM_DELETEALLITEMS sent to the view (Refresh, commands, destroy) ends here.
+  // Every LVM_DELETEALLITEMS sent to the view (Refresh, commands, destroy) ends here: once no
+  // row is left, the engine forgets the devices.
   LRESULT OnDeleteAllRows(WPARAM wParam, LPARAM lParam);
   // A single row deleted: its address no longer counts, its reply may make a row again.
   LRESULT OnDeleteRow(WPARAM wParam, LPARAM lParam);
@@ -142,8 +140,22 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   void OnUpdateEditCopy(CCmdUI* pCmdUI);
 
  private:
+  // What the engine tells (DeviceObserver).
+  bool OnListEmptied() override;
+  void OnDeviceAppeared(CDeviceRecord& device) override;
+  void OnDeviceHeardAgain(const CDeviceRecord& device, bool hintsChanged) override;
+  void OnHintsChanged() override;
+  void OnOnlineCount(std::int32_t count) override;
+  void OnDiscoveryStarted() override;
+  void OnDiscoveryEnded(std::uint64_t lost) override;
+  void OnPortUnavailable(const std::string& message) override;
+  void OnCommandRefused(const CommandReport& report) override;
+  // The engine's timers, on this window (EngineTimers).
+  void StartTimer(EngineTimer timer, UINT ms) override;
+  void StopTimer(EngineTimer timer) override;
+
   void SetViewMode(ViewMode mode);
-  void ShowLostReplies();
+  void ShowLostReplies(std::uint64_t lost);
   void ClearLostReplies();
   // Sorts all rows with m_nSortKey; afterwards they are known to be in its order.
   void SortRows();
@@ -153,16 +165,8 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   // Index at which a row belongs among rows in the order of m_nSortKey (binary search).
   int SortedPosition(const CDeviceRecord& row);
 
-  // A row now shows ip, or no longer does (delta -1). Rows that change their duplicate-ip
-  // hint with it are repainted.
-  void CountAddress(std::uint32_t ip, int delta);
-  // Forgets the replies, origins and addresses of the rows: the list is empty.
-  void ForgetListedDevices();
-
-  std::vector<std::unique_ptr<CDeviceRecord>> m_records;
-  DeviceReplySet m_replies;
-  DeviceOrigins m_origins;
-  std::unordered_map<std::uint32_t, std::uint32_t> m_rowsAtAddress;  // rows that show each ip
+  std::unique_ptr<DeviceEngine> m_pEngine;
+  std::uint64_t m_nLostShown = 0;  // the count the message pane shows, 0 for none
   int m_nOrderedKey = 0;
   bool m_bRowsInKeyOrder = false;
 };

@@ -1,12 +1,12 @@
 // What the device list tells beyond a row's texts: the hints on a device (its row drawn in the
-// hint colour, the sentences as the row's tooltip), the interface that heard it, and the
-// bookkeeping behind them (the replies listed, the rows at each address).
+// hint colour, the sentences as the row's tooltip) and the interface that heard it, as the
+// engine knows them.
 #include <algorithm>
 #include <cstring>
 
+#include "devices/DeviceHints.h"
 #include "protocol/Subnet.h"
 #include "view/CTarvexView.h"
-#include "devices/DeviceHints.h"
 
 namespace {
 
@@ -27,9 +27,7 @@ const CDeviceRecord* CTarvexView::RowDevice(int row) const {
 }
 
 unsigned CTarvexView::DeviceHintsOf(const CDeviceRecord& device) const {
-  auto it = m_rowsAtAddress.find(device.IPKey());
-  return DeviceHints(device.IPKey(), m_origins.Members(device.HeardOn()),
-                     it != m_rowsAtAddress.end() ? it->second : 0);
+  return m_pEngine ? m_pEngine->Devices().HintsOf(device) : 0;
 }
 
 unsigned CTarvexView::RowHints(int row) const {
@@ -43,22 +41,21 @@ std::vector<const char*> CTarvexView::HintCodes(int row) const {
 
 std::string CTarvexView::HintText(int row) const {
   const CDeviceRecord* device = RowDevice(row);
-  if (device == nullptr) return {};
-  return DeviceHintText(DeviceHintsOf(*device), device->IPKey(),
-                        m_origins.Members(device->HeardOn()));
+  if (device == nullptr || !m_pEngine) return {};
+  return m_pEngine->Devices().HintText(*device);
 }
 
 std::string CTarvexView::InterfaceName(int row) const {
   const CDeviceRecord* device = RowDevice(row);
   const DeviceOrigins::Origin* origin =
-      device != nullptr ? m_origins.First(device->HeardOn()) : nullptr;
+      device != nullptr && m_pEngine ? Origins().First(device->HeardOn()) : nullptr;
   return origin != nullptr ? origin->name : std::string();
 }
 
 std::string CTarvexView::LocalAddressText(int row) const {
   const CDeviceRecord* device = RowDevice(row);
   const DeviceOrigins::Origin* origin =
-      device != nullptr ? m_origins.First(device->HeardOn()) : nullptr;
+      device != nullptr && m_pEngine ? Origins().First(device->HeardOn()) : nullptr;
   if (origin == nullptr || origin->address == 0) return {};
   return AddressPrefixText(origin->address, origin->prefixLength);
 }
@@ -87,25 +84,6 @@ LRESULT CTarvexView::OnDeleteRow(WPARAM wParam, LPARAM lParam) {
   const CDeviceRecord* device = RowDevice(static_cast<int>(wParam));
   const LRESULT result = CListBase::OnDeleteItem(wParam, lParam);
   // The record itself stays until the list is emptied, as every record does.
-  if (result != 0 && device != nullptr) {
-    m_replies.Forget(device);
-    CountAddress(device->IPKey(), -1);
-  }
+  if (result != 0 && device != nullptr && m_pEngine) m_pEngine->ForgetDevice(device);
   return result;
-}
-
-void CTarvexView::CountAddress(std::uint32_t ip, int delta) {
-  std::uint32_t& rows = m_rowsAtAddress[ip];
-  const std::uint32_t before = rows;
-  rows = delta > 0 ? rows + 1 : (rows > 0 ? rows - 1 : 0);
-  const bool duplicate = rows > 1;
-  if (rows == 0) m_rowsAtAddress.erase(ip);
-  // Every row at ip gains or loses its duplicate-ip hint: rare enough to repaint the list.
-  if ((before > 1) != duplicate) Invalidate(FALSE);
-}
-
-void CTarvexView::ForgetListedDevices() {
-  m_replies.Clear();
-  m_origins.Clear();
-  m_rowsAtAddress.clear();
 }

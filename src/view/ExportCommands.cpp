@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "export/ExportFile.h"
+#include "export/ExportFormats.h"
 #include "platform/afx/CWinApp.h"
 #include "platform/system/Resources.h"
 #include "platform/system/Services.h"
 #include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
 #include "view/ExportFacts.h"
-#include "export/ExportFile.h"
-#include "export/ExportFormats.h"
 
 namespace {
 

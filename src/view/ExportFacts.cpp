@@ -1,8 +1,8 @@
 #include "view/ExportFacts.h"
 
+#include "devices/CDeviceRecord.h"
 #include "platform/system/Resources.h"
 #include "res/ResourceIds.h"
-#include "devices/CDeviceRecord.h"
 #include "view/CTarvexView.h"
 
 namespace {

@@ -85,6 +85,7 @@ TEST_P(DeviceInstruction, AllPasswordsCancelledLeaveTheListAndTheClockAlone) {
 TEST_P(DeviceInstruction, PortTakenShowsThePortMessagePerRowAfterItsPassword) {
   AddRows({kLab1, kLab2});
   Select({0, 1});
+  CloseDiscoveryWindow();
   network.SetPortTaken(4000);
   ExpectPassword("pw");
   modal.AnswerMessageBox();

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "platform/system/SocketSettings.h"
+#include "engine/EngineSettings.h"
 #include "protocol/AddressText.h"
 #include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
@@ -98,7 +98,7 @@ class CommandTest : public apptest::AppFixture {
 
   void SetUp() override {
     AppFixture::SetUp();
-    SocketSettings::Get() = SocketSettings{};
+    EngineSettings::Process() = EngineSettings{};
     network.SetInterfaces({Interface(kEth0, "eth0", 0x0A000064u, 24)});
     ASSERT_TRUE(Start());
     view = dynamic_cast<CTarvexView*>(Frame()->GetActiveView());
@@ -114,11 +114,16 @@ class CommandTest : public apptest::AppFixture {
     for (const std::string& e : modal.Errors()) ADD_FAILURE() << e;
     EXPECT_EQ(modal.PendingSteps(), 0u) << "scripted prompts that never came";
     AppFixture::TearDown();
-    SocketSettings::Get() = SocketSettings{};
+    EngineSettings::Process() = EngineSettings{};
   }
 
   CListCtrl& List() { return view->GetListCtrl(); }
   int Rows() { return List().GetItemCount(); }
+  // The discovery window's closing tick: the socket is closed until a command makes it again.
+  void CloseDiscoveryWindow() {
+    clock.Advance(CTarvexView::DISCOVERY_STEP_MS);
+    ASSERT_FALSE(network.IsBound(4000));
+  }
 
   // The devices' replies, heard on eth0 (10.0.0.100/24): rows with the texts given (they
   // must be texts a reply gives) and device records that know where they were heard.

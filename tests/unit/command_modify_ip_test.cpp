@@ -154,6 +154,7 @@ TEST_F(ModifyIP, NoSelectedRowDoesNothing) {
 TEST_F(ModifyIP, PortTakenShowsThePortMessageOncePerRowAndAsksNoPassword) {
   AddRows({kLab1, kLab2});
   Select({0, 1});
+  CloseDiscoveryWindow();
   network.SetPortTaken(4000);
   ExpectIP("10.0.0.50", "", "");
   modal.AnswerMessageBox();

@@ -81,9 +81,12 @@ TEST_F(ModifyMAC, ASentDatagramHoldsTheThreadThenEmptiesTheListAndScans3000msLat
   EXPECT_EQ(RequestsSent(), 1);
 }
 
+// The socket stays open while the discovery window is; once its end has closed it, another
+// program may take the port.
 TEST_F(ModifyMAC, PortTakenShowsThePortMessageAfterThePasswordAndGoesOn) {
   AddRows({kLab1, kLab2});
   Select({0, 1});
+  CloseDiscoveryWindow();
   network.SetPortTaken(4000);
   ExpectMAC("00-1A-2B-3C-4D-11");
   ExpectPassword("pw");

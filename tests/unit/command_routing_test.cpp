@@ -194,7 +194,7 @@ TEST_F(CommandRoute, ARowThatNoReplyMadeIsNotKnownToBeAnywhere) {
 }
 
 TEST_F(CommandRoute, AGivenBroadcastAddressPicksTheSegmentItself) {
-  SocketSettings::Get().broadcastAddress = 0x0A0100FFu;  // --broadcast 10.1.0.255
+  EngineSettings::Process().broadcastAddress = 0x0A0100FFu;  // --broadcast 10.1.0.255
   AddRows({kLab2}, kEth1);
   SetEth1(false);
   AddHandMadeRows({kLab3});

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/CListSocket.h"
+#include "engine/EngineSettings.h"
 #include "platform/afx/CDocTemplate.h"
 #include "platform/afx/CDocument.h"
 #include "platform/afx/CFrameWnd.h"
@@ -14,12 +16,11 @@
 #include "platform/afx/CWinApp.h"
 #include "platform/system/Resources.h"
 #include "platform/system/Services.h"
-#include "platform/system/SocketSettings.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/testing/MemoryNetwork.h"
 #include "platform/testing/ScriptedModalDriver.h"
-#include "protocol/CListSocket.h"
 #include "protocol/DevicePacket.h"
+#include "protocol/ProtocolPorts.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
 #include "view/CTarvexView.h"
@@ -77,7 +78,7 @@ const std::vector<std::uint8_t> kRequest = [] {
 class Discovery : public ::testing::Test {
  protected:
   void SetUp() override {
-    SocketSettings::Get() = SocketSettings{};
+    EngineSettings::Process() = EngineSettings{};
     RegisterStringTable();
     g_deleteAll = 0;
     app = std::make_unique<CWinApp>();
@@ -90,7 +91,7 @@ class Discovery : public ::testing::Test {
     EXPECT_TRUE(modal.Errors().empty()) << "a message box nobody expected";
     app.reset();
     ResetWindowSystem();
-    SocketSettings::Get() = SocketSettings{};
+    EngineSettings::Process() = EngineSettings{};
   }
 
   // Starts the program's one document: frame, status bar and view; the view's creation runs
@@ -102,7 +103,7 @@ class Discovery : public ::testing::Test {
     ASSERT_NE(frame, nullptr);
     view = static_cast<TestView*>(frame->GetActiveView());
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(view->m_pSocket);
+    ASSERT_TRUE(view->HasEngine());
   }
 
   // One reply of a device arrives and is handled.
@@ -145,8 +146,8 @@ TEST_F(Discovery, CreatingTheViewBroadcastsOneRequestAndOpensTheWindow) {
   EXPECT_TRUE(net.BroadcastEnabled(4000));
   EXPECT_EQ(clock.DueAt(view->m_hWnd, CTarvexView::TIMER_DISCOVERY), 5000u);
   EXPECT_EQ(g_deleteAll, 1);
-  EXPECT_EQ(view->m_pSocket->m_nOnlineCount, 0);
-  EXPECT_EQ(view->m_pSocket->m_bReplySeen, 0);
+  EXPECT_EQ(view->Engine().Socket().m_nOnlineCount, 0);
+  EXPECT_EQ(view->Engine().Socket().m_bReplySeen, 0);
   EXPECT_TRUE(modal.Prompts().empty());
 }
 
@@ -155,16 +156,16 @@ TEST_F(Discovery, RepliesAreCountedAndShownInTheOnlinePane) {
   Reply();
   Reply();
   Reply();
-  EXPECT_EQ(view->m_pSocket->m_nOnlineCount, 3);
-  EXPECT_EQ(view->m_pSocket->m_bReplySeen, 1);
+  EXPECT_EQ(view->Engine().Socket().m_nOnlineCount, 3);
+  EXPECT_EQ(view->Engine().Socket().m_bReplySeen, 1);
   EXPECT_EQ(OnlinePane(), "Online : 3");
 }
 
 TEST_F(Discovery, OnlineCountSaturatesAndItsTextIsNeverAFormat) {
   Start();
-  view->m_pSocket->m_nOnlineCount = INT32_MAX;
+  view->Engine().Socket().m_nOnlineCount = INT32_MAX;
   Reply();
-  EXPECT_EQ(view->m_pSocket->m_nOnlineCount, INT32_MAX);
+  EXPECT_EQ(view->Engine().Socket().m_nOnlineCount, INT32_MAX);
   EXPECT_EQ(OnlinePane(), "Online : 2147483647");
 
   std::string& online = ResourceTable::Get().strings[40007];
@@ -183,11 +184,11 @@ TEST_F(Discovery, EveryNonEmptyDatagramCountsAsAReply) {
   Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
-    const int before = view->m_pSocket->m_nOnlineCount;
-    view->m_pSocket->m_bReplySeen = 0;
+    const int before = view->Engine().Socket().m_nOnlineCount;
+    view->Engine().Socket().m_bReplySeen = 0;
     Reply(c.length);
-    EXPECT_EQ(view->m_pSocket->m_nOnlineCount - before, c.counted);
-    EXPECT_EQ(view->m_pSocket->m_bReplySeen, c.counted);
+    EXPECT_EQ(view->Engine().Socket().m_nOnlineCount - before, c.counted);
+    EXPECT_EQ(view->Engine().Socket().m_bReplySeen, c.counted);
   }
   EXPECT_EQ(OnlinePane(), "Online : 5");
 }
@@ -219,10 +220,10 @@ TEST_P(DiscoveryWindow, IsLengthenedInStepsWhileRepliesKeepComing) {
   EXPECT_FALSE(WindowOpen());
   EXPECT_FALSE(clock.IsRunning(view->m_hWnd, CTarvexView::TIMER_DISCOVERY));
   // A closed window reads nothing: later datagrams are lost, the count stays.
-  const int count = view->m_pSocket->m_nOnlineCount;
+  const int count = view->Engine().Socket().m_nOnlineCount;
   EXPECT_FALSE(net.Inject(4000, kRequest));
   net.Deliver();
-  EXPECT_EQ(view->m_pSocket->m_nOnlineCount, count);
+  EXPECT_EQ(view->Engine().Socket().m_nOnlineCount, count);
   EXPECT_EQ(RequestsSent(), 1);
 }
 
@@ -241,7 +242,7 @@ TEST_F(Discovery, RepliesWaitingAtATickCountForTheStepTheyArrivedIn) {
   // Arrived, but the thread has not reached it before the tick.
   ASSERT_TRUE(net.Inject(4000, std::vector<std::uint8_t>(DEVICE_PACKET_SIZE, 0x31)));
   AdvanceTo(5000);
-  EXPECT_EQ(view->m_pSocket->m_nOnlineCount, 1);
+  EXPECT_EQ(view->Engine().Socket().m_nOnlineCount, 1);
   EXPECT_EQ(view->GetListCtrl().GetItemCount(), 1);
   EXPECT_EQ(OnlinePane(), "Online : 1");
   AdvanceTo(9999);
@@ -255,32 +256,32 @@ TEST_F(Discovery, LostRepliesAreToldInTheMessagePaneWhenTheWindowCloses) {
   Reply();
   ASSERT_TRUE(net.Drop(4000, 7));
   AdvanceTo(9999);
-  EXPECT_EQ(view->m_nLostReplies, 0u) << "told once the window has closed";
+  EXPECT_EQ(view->LostReplies(), 0u) << "told once the window has closed";
   AdvanceTo(10000);
   ASSERT_FALSE(WindowOpen());
   EXPECT_EQ(MessagePane(), "Replies lost: 7 (the receive buffer was full)");
-  EXPECT_EQ(view->m_nLostReplies, 7u);
+  EXPECT_EQ(view->LostReplies(), 7u);
   EXPECT_EQ(OnlinePane(), "Online : 1");
 
   // The next discovery counts afresh and takes the old message away.
   Refresh();
-  EXPECT_EQ(view->m_nLostReplies, 0u);
+  EXPECT_EQ(view->LostReplies(), 0u);
   EXPECT_EQ(MessagePane(), "Ready");
   AdvanceTo(15000);
   ASSERT_FALSE(WindowOpen());
-  EXPECT_EQ(view->m_nLostReplies, 0u);
+  EXPECT_EQ(view->LostReplies(), 0u);
   EXPECT_EQ(MessagePane(), "Ready");
 }
 
 TEST_F(Discovery, LossesOverASocketACommandRecreatedAddUp) {
   Start();
   ASSERT_TRUE(net.Drop(4000, 3));
-  view->m_pSocket->Close();
-  ASSERT_TRUE(view->m_pSocket->Create(4000, SOCK_DGRAM, FD_READ | FD_WRITE, nullptr));
+  view->Engine().Socket().Close();
+  ASSERT_TRUE(view->Engine().Socket().Create(4000));
   ASSERT_TRUE(net.Drop(4000, 2));
   AdvanceTo(5000);
   ASSERT_FALSE(WindowOpen());
-  EXPECT_EQ(view->m_nLostReplies, 5u);
+  EXPECT_EQ(view->LostReplies(), 5u);
   // A prompt shown since is not the loss message's to take away.
   frame->SetMessageText("Search all device again。");
   Refresh();
@@ -288,13 +289,13 @@ TEST_F(Discovery, LossesOverASocketACommandRecreatedAddUp) {
 }
 
 TEST_F(Discovery, LostMessageTakesItsNumberWithoutBeingAFormat) {
-  EXPECT_EQ(CTarvexView::LostRepliesMessage(1), "Replies lost: 1 (the receive buffer was full)");
-  EXPECT_EQ(CTarvexView::LostRepliesMessage(4294967296ull),
+  EXPECT_EQ(DeviceEngine::LostRepliesMessage(1), "Replies lost: 1 (the receive buffer was full)");
+  EXPECT_EQ(DeviceEngine::LostRepliesMessage(4294967296ull),
             "Replies lost: 4294967296 (the receive buffer was full)");
   std::string& text = ResourceTable::Get().strings[40101];
   const std::string saved = text;
   text = "%s%n %d %d";
-  EXPECT_EQ(CTarvexView::LostRepliesMessage(3), "%s%n 3 %d");
+  EXPECT_EQ(DeviceEngine::LostRepliesMessage(3), "%s%n 3 %d");
   text = saved;
 }
 
@@ -309,7 +310,7 @@ TEST_F(Discovery, ClosingTickKeepsTheLastCountInThePane) {
   AdvanceTo(15000);
   EXPECT_FALSE(WindowOpen());
   EXPECT_EQ(OnlinePane(), "Online : 2") << "a discovery without replies leaves the old count";
-  EXPECT_EQ(view->m_pSocket->m_nOnlineCount, 0);
+  EXPECT_EQ(view->Engine().Socket().m_nOnlineCount, 0);
 }
 
 TEST_F(Discovery, RefreshDuringAnOpenWindowStartsAnew) {
@@ -321,7 +322,7 @@ TEST_F(Discovery, RefreshDuringAnOpenWindowStartsAnew) {
   Refresh();
   EXPECT_EQ(g_deleteAll, 2);
   EXPECT_EQ(RequestsSent(), 2);
-  EXPECT_EQ(view->m_pSocket->m_nOnlineCount, 0);
+  EXPECT_EQ(view->Engine().Socket().m_nOnlineCount, 0);
   EXPECT_EQ(OnlinePane(), "Online : 2") << "the pane waits for the next reply";
   EXPECT_EQ(clock.DueAt(view->m_hWnd, CTarvexView::TIMER_DISCOVERY), 8000u);
   Reply();
@@ -334,10 +335,10 @@ TEST_F(Discovery, FlagLeftSetLengthensTheFirstStepOnce) {
   Reply();  // sets the flag
   AdvanceTo(3000);
   Refresh();  // leaves the flag set
-  EXPECT_EQ(view->m_pSocket->m_bReplySeen, 1);
+  EXPECT_EQ(view->Engine().Socket().m_bReplySeen, 1);
   AdvanceTo(8000);
   EXPECT_TRUE(WindowOpen()) << "the old flag keeps the window open";
-  EXPECT_EQ(view->m_pSocket->m_bReplySeen, 0);
+  EXPECT_EQ(view->Engine().Socket().m_bReplySeen, 0);
   AdvanceTo(12999);
   EXPECT_TRUE(WindowOpen());
   AdvanceTo(13000);
@@ -374,9 +375,11 @@ TEST_F(Discovery, TakenPortShowsThePortMessageOncePerRefresh) {
 
 TEST_F(Discovery, PortMessageNamesTheConfiguredLocalPort) {
   RegisterStringTable();
-  EXPECT_EQ(CTarvexView::PortMessage(), "Socket port '4000' Open fail ！");
-  SocketSettings::Get().localPort = 4711;
-  EXPECT_EQ(CTarvexView::PortMessage(), "Socket port '4711' Open fail ！");
+  EXPECT_EQ(DeviceEngine::PortMessage(EngineSettings::Process().localPort),
+            "Socket port '4000' Open fail ！");
+  EngineSettings::Process().localPort = 4711;
+  EXPECT_EQ(DeviceEngine::PortMessage(EngineSettings::Process().localPort),
+            "Socket port '4711' Open fail ！");
 }
 
 TEST_F(Discovery, RescanTimerRefreshesOnceAndStops) {
@@ -405,12 +408,14 @@ TEST_F(Discovery, OtherTimerIdsAreIgnored) {
 TEST_F(Discovery, ClosingTickClosesASocketThatACommandJustReopened) {
   Start();
   // A device command recreates the socket for sending, leaving timer 1 as it was.
-  view->m_pSocket->Close();
-  ASSERT_TRUE(view->m_pSocket->Create(4000, SOCK_DGRAM, FD_READ | FD_WRITE, nullptr));
+  view->Engine().Socket().Close();
+  ASSERT_TRUE(view->Engine().Socket().Create(4000));
   AdvanceTo(5000);
   EXPECT_FALSE(WindowOpen());
   const std::uint8_t command[DEVICE_PACKET_SIZE] = {'Q', 'K', 'Z', '='};
-  EXPECT_EQ(view->m_pSocket->SendTo(command, DEVICE_PACKET_SIZE, 36, nullptr), SOCKET_ERROR);
+  EXPECT_EQ(
+      view->Engine().Socket().Socket().SendTo(command, DEVICE_PACKET_SIZE, LIMITED_BROADCAST, 36),
+      -1);
   EXPECT_EQ(net.Sent().size(), 1u) << "nothing goes out on the closed socket";
 }
 
@@ -418,9 +423,9 @@ TEST_F(Discovery, SocketReopenedOutsideAWindowStillCountsReplies) {
   Start();
   AdvanceTo(5000);
   ASSERT_FALSE(WindowOpen());
-  ASSERT_TRUE(view->m_pSocket->Create(4000, SOCK_DGRAM, FD_READ | FD_WRITE, nullptr));
+  ASSERT_TRUE(view->Engine().Socket().Create(4000));
   Reply();
-  EXPECT_EQ(view->m_pSocket->m_nOnlineCount, 1);
+  EXPECT_EQ(view->Engine().Socket().m_nOnlineCount, 1);
   AdvanceTo(60000);
   EXPECT_TRUE(WindowOpen()) << "no timer runs to close it";
 }

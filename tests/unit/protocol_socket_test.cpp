@@ -3,11 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/CListSocket.h"
 #include "platform/afx/CSocket.h"
 #include "platform/system/Services.h"
 #include "platform/system/SocketSettings.h"
 #include "platform/testing/MemoryNetwork.h"
-#include "protocol/CListSocket.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST_F(SocketOnMemoryNetwork, CreateBindsThePortAndATakenPortFails) {
   EXPECT_FALSE(b.Create(4003, SOCK_DGRAM, kAllEvents, nullptr));
 }
 
-TEST_F(SocketOnMemoryNetwork, NullHostSendsToTheConfiguredBroadcastAddress) {
+TEST_F(SocketOnMemoryNetwork, NullOrEmptyHostSendsToTheLimitedBroadcastAddress) {
   CSocket s;
   ASSERT_TRUE(s.Create(4000, SOCK_DGRAM, kAllEvents, nullptr));
   const char data[3] = {'a', 'b', 'c'};
@@ -72,9 +72,7 @@ TEST_F(SocketOnMemoryNetwork, NullHostSendsToTheConfiguredBroadcastAddress) {
   int on = 1;
   ASSERT_TRUE(s.SetSockOpt(SO_BROADCAST, &on, static_cast<int>(sizeof on)));
   EXPECT_EQ(s.SendTo(data, 3, 36, nullptr), 3);
-  SocketSettings::Get().broadcastAddress = 0x7FFFFFFFu;
-  SocketSettings::Get().devicePort = 3636;
-  EXPECT_EQ(s.SendTo(data, 3, SocketSettings::Get().devicePort, ""), 3);
+  EXPECT_EQ(s.SendTo(data, 3, 3636, ""), 3);
   EXPECT_EQ(s.SendTo(data, 2, 99, "127.0.0.1"), 2);
   EXPECT_EQ(s.SendTo(data, 3, 99, "127.0.0.256"), SOCKET_ERROR);
   EXPECT_EQ(s.SendTo(data, 3, 99, "localhost"), SOCKET_ERROR);
@@ -83,7 +81,7 @@ TEST_F(SocketOnMemoryNetwork, NullHostSendsToTheConfiguredBroadcastAddress) {
   EXPECT_EQ(net.Sent()[0].addr, 0xFFFFFFFFu);
   EXPECT_EQ(net.Sent()[0].port, 36);
   EXPECT_EQ(net.Sent()[0].sourcePort, 4000);
-  EXPECT_EQ(net.Sent()[1].addr, 0x7FFFFFFFu);
+  EXPECT_EQ(net.Sent()[1].addr, 0xFFFFFFFFu);
   EXPECT_EQ(net.Sent()[1].port, 3636);
   EXPECT_EQ(net.Sent()[2].addr, 0x7F000001u);
   EXPECT_EQ(net.Sent()[2].bytes, (std::vector<std::uint8_t>{'a', 'b'}));
@@ -244,8 +242,8 @@ class RecordingTarget final : public DeviceReplyTarget {
 
 TEST_F(SocketOnMemoryNetwork, ListSocketHandsEachReplyToItsTargetAndCountsIt) {
   RecordingTarget view;
-  CListSocket s(&view);
-  ASSERT_TRUE(s.Create(4000, SOCK_DGRAM, kAllEvents, nullptr));
+  CListSocket s(view);
+  ASSERT_TRUE(s.Create(4000));
   net.Inject(4000, std::vector<std::uint8_t>{'Q', 'K', 'Z'});
   net.Inject(4000, std::vector<std::uint8_t>{});
   net.Inject(4000, std::vector<std::uint8_t>(60, 0xAB));  // longer than a reply: cut to 52

@@ -10,7 +10,7 @@
 
 #include "command_fixture.h"
 #include "dialogs/CInputPasswordDlg.h"
-#include "protocol/CListSocket.h"
+#include "engine/CListSocket.h"
 #include "res/ResourceIds.h"
 #include "view/commands/CommandSupport.h"
 
@@ -54,7 +54,7 @@ TEST_F(Secrets, SentDatagramIsWipedAndOnlyTheWireCarriesThePassword) {
 }
 
 TEST_F(Secrets, ASocketThatCannotBeMadeStillWipesTheDatagram) {
-  view->m_pSocket->Close();
+  view->Engine().Socket().Close();
   network.SetPortTaken(4000);
   modal.AnswerMessageBox();
   const BYTE mac[6] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "devices/DeviceHints.h"
 #include "platform/testing/RecordingDC.h"
 #include "protocol/Subnet.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
-#include "devices/DeviceHints.h"
 #include "view_fixture.h"
 
 namespace {
@@ -189,13 +189,13 @@ class ListedDevices : public viewtest::ViewFixture {
 TEST_F(ListedDevices, ADeviceHeardOnTwoInterfacesIsOneRowCountedOnce) {
   const viewtest::Device lab = At("Lab", Ip(10, 77, 1, 10), 1);
   Hear(lab, kEth0, Ip(10, 77, 1, 1));
-  view->m_pSocket->m_bReplySeen = 0;
+  view->Engine().Socket().m_bReplySeen = 0;
   Hear(lab, kEth1, Ip(10, 77, 1, 2));
   Hear(lab, kEth1, Ip(10, 77, 1, 2));
   EXPECT_EQ(RowCount(), 1);
-  EXPECT_EQ(view->m_pSocket->m_nOnlineCount, 1);
+  EXPECT_EQ(view->Engine().Socket().m_nOnlineCount, 1);
   EXPECT_EQ(StatusBar().GetPaneText(4), "Online : 1");
-  EXPECT_EQ(view->m_pSocket->m_bReplySeen, 0) << "a repeat keeps the window open no longer";
+  EXPECT_EQ(view->Engine().Socket().m_bReplySeen, 0) << "a repeat keeps the window open no longer";
   // The record notes both interfaces; the first that heard it names it.
   const CDeviceRecord* device = view->RowDevice(0);
   ASSERT_NE(device, nullptr);
@@ -216,7 +216,7 @@ TEST_F(ListedDevices, DistinctRepliesStayDistinctRowsAndSharedAddressesAreMarked
   renamed.minor = 0x21;  // one byte differs: another reply
   Hear(renamed, kEth0);
   ASSERT_EQ(RowCount(), 4);
-  EXPECT_EQ(view->m_pSocket->m_nOnlineCount, 4);
+  EXPECT_EQ(view->Engine().Socket().m_nOnlineCount, 4);
   for (int row = 0; row < RowCount(); ++row)
     EXPECT_EQ(HintsAt(row), Text(row, 1) == "10.77.1.10" ? Codes{"duplicate-ip"} : Codes{})
         << Text(row, 0);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/afx/CToolBar.h"
-#include "protocol/CListSocket.h"
+#include "engine/CListSocket.h"
 #include "res/ResourceIds.h"
 #include "view_fixture.h"
 

@@ -1,17 +1,13 @@
-// The framework's asynchronous socket: one datagram endpoint of the platform's network, with
-// readiness reported through OnReceive on the user-interface thread.
+// The framework's asynchronous socket: the window system's datagram socket in the framework's
+// terms, with readiness reported through OnReceive on the user-interface thread.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "platform/system/DatagramSocket.h"
 #include "platform/win/socket_defs.h"
 #include "platform/win/win.h"
-
-class DatagramEndpoint;
-struct DatagramInfo;
-struct NetworkInterface;
 
 class CAsyncSocket {
  public:
@@ -32,7 +28,7 @@ class CAsyncSocket {
   // SO_BROADCAST at SOL_SOCKET is the one option known; FALSE for others or a closed socket.
   BOOL SetSockOpt(int nOptionName, const void* lpOptionValue, int nOptionLen,
                   int nLevel = SOL_SOCKET);
-  // A null or empty host means the configured broadcast address (SocketSettings). Returns the
+  // A null or empty host means the limited broadcast address 255.255.255.255. Returns the
   // bytes sent, or SOCKET_ERROR (closed socket, bad address, failed send).
   int SendTo(const void* lpBuf, int nBufLen, UINT nHostPort, LPCSTR lpszHostAddress = nullptr,
              int nFlags = 0);
@@ -50,7 +46,7 @@ class CAsyncSocket {
   int ReceiveFrom(void* lpBuf, int nBufLen, DatagramInfo& info, int nFlags = 0);
   // Closing a closed socket does nothing.
   virtual void Close();
-  bool IsOpen() const { return m_endpoint != nullptr; }
+  bool IsOpen() const { return m_socket.IsOpen(); }
 
   // A datagram has arrived and waits to be read (taken in already, or still the system's).
   BOOL HasWaitingDatagram() const;
@@ -66,15 +62,9 @@ class CAsyncSocket {
   virtual void OnReceive(int nErrorCode);
 
  private:
-  void DispatchReadable(DatagramEndpoint* endpoint);
   // Out of every interface the address reaches (nInterfaceIndex 0), or out of that one only.
   int SendDatagram(const void* lpBuf, int nBufLen, UINT nHostPort, LPCSTR lpszHostAddress,
                    int nInterfaceIndex);
 
-  std::unique_ptr<DatagramEndpoint> m_endpoint;
-  std::uint64_t m_nLostBefore = 0;    // lost on endpoints closed since the reset
-  std::uint64_t m_nLostBaseline = 0;  // the open endpoint's count at the reset
-  // An endpoint closed from inside its own readiness call lives until that call has returned.
-  std::unique_ptr<DatagramEndpoint> m_retired;
-  DatagramEndpoint* m_running = nullptr;  // the endpoint whose readiness call is running
+  DatagramSocket m_socket;
 };

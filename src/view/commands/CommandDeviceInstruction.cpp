@@ -22,7 +22,7 @@ void SendInstruction(CTarvexView& view, BYTE instruction) {
     packet.SetPassword(password.m_strPassword);
     SecureWipe(password.m_strPassword);
 
-    if (!command.RecreateSocket()) {
+    if (!command.EnsureSocket()) {
       CommandSupport::Wipe(packet);
       return CommandSupport::Next::Row;
     }

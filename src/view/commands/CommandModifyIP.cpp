@@ -22,7 +22,7 @@ void CTarvexView::OnModifyIP() {
     // A device that cannot be reached is not asked about.
     if (!command.Reachable(target)) return CommandSupport::Next::Row;
     if (dlg.DoModal() != IDOK) return CommandSupport::Next::Row;
-    if (!command.RecreateSocket()) return CommandSupport::Next::Row;
+    if (!command.EnsureSocket()) return CommandSupport::Next::Row;
 
     const struct {
       const std::int32_t& changed;

@@ -34,7 +34,7 @@ void CTarvexView::OnModifyMAC() {
     packet.SetPassword(password.m_strPassword);
     SecureWipe(password.m_strPassword);
 
-    if (!command.RecreateSocket()) {
+    if (!command.EnsureSocket()) {
       CommandSupport::Wipe(packet);
       return CommandSupport::Next::Row;
     }

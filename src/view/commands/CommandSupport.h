@@ -1,21 +1,20 @@
-// The steps that the device commands share: the walk over the selected rows, a row's cell
-// texts, where a row's device is, the socket made again for sending, one datagram sent, and
-// the end of a command that sent something (re-scan timer, emptied list).
+// The steps that the device commands of the window share: the walk over the selected rows, a
+// row's cell texts, the device a row shows, the socket made again when the discovery window's
+// end closed it, one datagram sent through the engine, and the end of a command that sent
+// something (re-scan timer, emptied list).
 //
 // A command carries the device password in clear text, so it goes out only where its device
-// is: once, on the first interface that heard the device and is up, to the broadcast address.
+// is (the engine routes it): once, on the first interface that heard the device and is up.
 // When none is, nothing is sent and a message says which device could not be reached and why.
-// A broadcast address other than 255.255.255.255 (--broadcast: demos, tests) picks the segment
-// itself, and the datagram goes there as the address says.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "engine/DeviceTarget.h"
 #include "platform/system/SecureWipe.h"
 #include "protocol/DevicePacket.h"
 #include "view/CTarvexView.h"
-#include "devices/DeviceOrigins.h"
 
 class CommandSupport final {
  public:
@@ -56,25 +55,22 @@ class CommandSupport final {
 
   // The device of a row, read when the row is handled: a reply that re-sorts the list or a
   // re-scan that empties it while a dialog is open changes nothing of it.
-  struct Target {
-    std::string label;  // "Lab-1 (10.0.0.5, 00-1A-2B-3C-4D-01)", for messages
-    std::vector<DeviceOrigins::Origin> heardBy;  // in the order they first heard it
-  };
+  using Target = DeviceTarget;
   Target TargetOf(int row);
   // An interface that heard the device is up (or the broadcast address picks the segment).
   // When not, shows why the device cannot be reached and returns false.
   bool Reachable(const Target& target);
 
-  // Closes the socket and makes it again on the local port with broadcast permission. When it
-  // cannot be made, shows the port message and returns false.
-  bool RecreateSocket();
+  // The socket is open for sending: made again on the local port when the discovery window's
+  // end had closed it (replies waiting in an open one are kept). When it cannot be made, shows
+  // the port message and returns false.
+  bool EnsureSocket();
 
-  // Writes the datagram and hands it to the socket for the device port at the broadcast
-  // address, out of the target's interface. A target that cannot be reached gets nothing: the
-  // message says why, and false is returned. A socket that was closed meanwhile (the discovery
-  // window's closing tick during a dialog) is made again first; when that fails, the port
-  // message is shown and false is returned. The datagram's bytes, password included, are
-  // wiped afterwards either way.
+  // Hands the datagram to the engine, which sends it out of the target's interface. A target
+  // that cannot be reached gets nothing: the message says why, and false is returned. A
+  // socket that was closed meanwhile (the discovery window's closing tick during a dialog) is
+  // made again first; when that fails, the port message is shown and false is returned. The
+  // datagram's bytes, password included, are wiped afterwards either way.
   bool Send(DEVICE_PACKET& packet, const Target& target);
 
   // A datagram has been handed to the socket (whether the socket sent it or not).
@@ -90,15 +86,6 @@ class CommandSupport final {
   static void Wipe(DEVICE_PACKET& packet) { SecureWipe(&packet, sizeof packet); }
 
  private:
-  // Where a datagram for the target goes: out of the interface with this index, anywhere the
-  // broadcast address reaches (0), or nowhere (-1, with the message to show).
-  struct Route {
-    int interfaceIndex = -1;
-    std::string why;
-  };
-  Route RouteTo(const Target& target) const;
-  bool CreateSocket();
-
   CTarvexView& m_view;
   bool m_bSent = false;
 };

@@ -31,6 +31,7 @@
 #include <string>
 
 #include "app/CTarvexApp.h"
+#include "engine/EngineSettings.h"
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CListView.h"
 #include "platform/afx/CStatusBar.h"
@@ -38,9 +39,7 @@
 #include "platform/qt/QtDesktopService.h"
 #include "platform/qt/QtFrameWindow.h"
 #include "platform/qt/QtTimerService.h"
-#include "platform/system/SocketSettings.h"
 #include "platform/testing/ScriptedModalDriver.h"
-#include "protocol/CListSocket.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
@@ -78,7 +77,7 @@ bool ParseLong(const char* text, long min, long max, long& out) {
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
-  SocketSettings& sockets = SocketSettings::Get();
+  EngineSettings& sockets = EngineSettings::Process();
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--in-test-namespace") {
@@ -190,7 +189,7 @@ int main(int argc, char** argv) {
     std::fputs(kHelp, stderr);
     return 2;
   }
-  if (SocketSettings::Get().broadcastAddress == 0xFFFFFFFFu && !options.inNamespace) {
+  if (EngineSettings::Process().broadcastAddress == 0xFFFFFFFFu && !options.inNamespace) {
     std::fprintf(stderr,
                  "lanorix_command_driver: refusing to broadcast to 255.255.255.255 outside a "
                  "test namespace (give --in-test-namespace, or --broadcast 127.255.255.255)\n");
@@ -240,8 +239,7 @@ int main(int argc, char** argv) {
         }
         if (options.command == "none") {
           // Every reply is in once the discovery window has closed.
-          CListSocket* socket = view->m_pSocket.get();
-          if (socket != nullptr && socket->IsOpen()) return;
+          if (view->HasEngine() && view->Engine().SocketOpen()) return;
           PrintRows("listed", 0, list, *frame);
           QCoreApplication::exit(0);
           return;

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/CTarvexApp.h"
+#include "engine/EngineSettings.h"
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CListView.h"
 #include "platform/qt/QtDatagramNetwork.h"
@@ -32,7 +33,6 @@
 #include "platform/qt/QtTimerService.h"
 #include "platform/system/SocketSettings.h"
 #include "platform/testing/ScriptedModalDriver.h"
-#include "protocol/CListSocket.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
@@ -63,7 +63,7 @@ bool ParseLong(const char* text, long min, long max, long& out) {
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
-  SocketSettings& sockets = SocketSettings::Get();
+  EngineSettings& sockets = EngineSettings::Process();
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -78,7 +78,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     if (a == "--tick-ms" && ParseLong(v, 1, 10000, o.tickMs)) continue;
     if (a == "--run-ms" && ParseLong(v, 1, 600000, o.runMs)) continue;
     if (a == "--receive-buffer" && ParseLong(v, 1, 2147483647, n)) {
-      sockets.receiveBufferLimit = static_cast<std::uint32_t>(n);
+      SocketSettings::Get().receiveBufferLimit = static_cast<std::uint32_t>(n);
       continue;
     }
     if ((a == "--device-port" || a == "--local-port") && ParseLong(v, 1, 65535, n)) {
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     std::fputs(kHelp, stderr);
     return 2;
   }
-  if (SocketSettings::Get().broadcastAddress == 0xFFFFFFFFu && !options.inNamespace) {
+  if (EngineSettings::Process().broadcastAddress == 0xFFFFFFFFu && !options.inNamespace) {
     std::fprintf(stderr,
                  "lanorix_flood_probe: refusing to broadcast to 255.255.255.255 outside a test "
                  "namespace (give --in-test-namespace, or --broadcast 127.255.255.255)\n");
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
         lastRows = list.GetItemCount();
         return;
       }
-      const bool open = view->m_pSocket && view->m_pSocket->IsOpen();
+      const bool open = view->HasEngine() && view->Engine().SocketOpen();
       if ((refreshed && !open) || now >= options.runMs) {
         if (!open) windowClosedMs = static_cast<long>(now);
         QCoreApplication::exit(0);
@@ -190,8 +190,8 @@ int main(int argc, char** argv) {
 
     std::printf("ticks %ld late_max_ms %ld late_over_250 %ld\n", ticks, lateMax, lateOver);
     std::printf("rows %d records %zu online %d\n", list.GetItemCount(), view->RecordCount(),
-                view->m_pSocket ? static_cast<int>(view->m_pSocket->m_nOnlineCount) : -1);
-    std::printf("lost %llu\n", static_cast<unsigned long long>(view->m_nLostReplies));
+                view->HasEngine() ? static_cast<int>(view->Engine().Socket().m_nOnlineCount) : -1);
+    std::printf("lost %llu\n", static_cast<unsigned long long>(view->LostReplies()));
     std::printf("window_closed_ms %ld\n", windowClosedMs);
     std::printf("rows_seen first_ms %ld last_ms %ld peak %d\n", firstRowMs, lastRowMs, peakRows);
     std::printf("memory start_kb %ld end_kb %ld peak_kb %ld\n", startKb, StatusKb("VmRSS"),

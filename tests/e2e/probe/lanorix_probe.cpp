@@ -1,6 +1,6 @@
-// lanorix_probe: one discovery the way the program does it (PosixNetwork, CSocket, the same
-// request), without any window: sends the request, prints every reply for a while, exits.
-// It broadcasts to 255.255.255.255 by default, so it runs only inside a test's own network
+// lanorix_probe: one discovery the way the program does it (PosixNetwork, the datagram
+// socket, the same request), without any window: sends the request, prints every reply for a while,
+// exits. It broadcasts to 255.255.255.255 by default, so it runs only inside a test's own network
 // namespace: --in-test-namespace says so, and without it the default broadcast is refused.
 #include <arpa/inet.h>
 #include <time.h>
@@ -10,12 +10,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/afx/CSocket.h"
 #include "platform/posix/PosixNetwork.h"
+#include "platform/system/DatagramSocket.h"
 #include "platform/system/Services.h"
-#include "platform/system/SocketSettings.h"
 #include "protocol/AddressText.h"
 #include "protocol/DevicePacket.h"
+#include "protocol/ProtocolPorts.h"
 
 namespace {
 
@@ -32,11 +32,21 @@ std::uint64_t NowMs() {
          static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
-class ProbeSocket final : public CSocket {
+struct Settings {
+  std::uint32_t broadcastAddress = LIMITED_BROADCAST;
+  std::uint16_t devicePort = DEVICE_PORT;
+  std::uint16_t localPort = TOOL_PORT;
+};
+
+class ProbeSocket final {
  public:
-  void OnReceive(int) override {
+  ProbeSocket() {
+    socket.onReceive = [this] { OnReceive(); };
+  }
+  void OnReceive() {
     BYTE reply[DEVICE_PACKET_SIZE] = {};
-    int n = Receive(reply, static_cast<int>(sizeof reply));
+    DatagramInfo where;
+    int n = socket.ReceiveFrom(reply, sizeof reply, where);
     if (n <= 0) return;
     ++replies;
     DEVICE_PACKET p = DEVICE_PACKET::Read(reply, sizeof reply);
@@ -47,6 +57,7 @@ class ProbeSocket final : public CSocket {
     std::fflush(stdout);
   }
   int replies = 0;
+  DatagramSocket socket;
 };
 
 bool ParsePort(const char* text, std::uint16_t& out) {
@@ -60,7 +71,7 @@ bool ParsePort(const char* text, std::uint16_t& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  SocketSettings& settings = SocketSettings::Get();
+  Settings settings;
   long waitMs = 3000;
   bool inNamespace = false;
   for (int i = 1; i < argc; ++i) {
@@ -108,21 +119,20 @@ int main(int argc, char** argv) {
   real.network = &network;
   ScopedServices services(real);
   ProbeSocket socket;
-  if (!socket.Create(settings.localPort, SOCK_DGRAM,
-                     FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE, nullptr)) {
+  if (!socket.socket.Open(settings.localPort)) {
     std::fprintf(stderr, "lanorix_probe: port %u cannot be opened\n", settings.localPort);
     return 1;
   }
-  int broadcast = 1;
-  socket.SetSockOpt(SO_BROADCAST, &broadcast, static_cast<int>(sizeof broadcast));
+  socket.socket.SetBroadcast(true);
   BYTE request[DEVICE_PACKET_SIZE] = {};
   MakeDiscoveryRequest().Write(request);
-  if (socket.SendTo(request, static_cast<int>(sizeof request), settings.devicePort, nullptr) < 0)
+  if (socket.socket.SendTo(request, sizeof request, settings.broadcastAddress,
+                           settings.devicePort) < 0)
     std::fprintf(stderr, "lanorix_probe: the request could not be sent\n");
   const std::uint64_t end = NowMs() + static_cast<std::uint64_t>(waitMs);
   for (std::uint64_t now = NowMs(); now < end; now = NowMs())
     network.Dispatch(static_cast<int>(end - now));
-  socket.Close();
+  socket.socket.Close();
   std::printf("replies %d\n", socket.replies);
   return 0;
 }

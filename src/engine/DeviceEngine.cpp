@@ -1,0 +1,214 @@
+#include "engine/DeviceEngine.h"
+
+#include "devices/DeviceHints.h"
+#include "platform/system/Resources.h"
+#include "platform/system/SecureWipe.h"
+#include "protocol/AddressText.h"
+#include "res/ResourceIds.h"
+
+DeviceEngine::DeviceEngine(EngineTimers& timers, DeviceObserver& observer,
+                           const EngineSettings& settings)
+    : m_timers(timers), m_observer(observer), m_settings(settings) {}
+
+DeviceEngine::~DeviceEngine() {
+  Shutdown();
+}
+
+bool DeviceEngine::Refresh() {
+  EmptyList();
+  m_timers.StopTimer(EngineTimer::Discovery);
+  m_socket.Close();
+  m_socket.m_nOnlineCount = 0;
+  m_socket.Socket().ResetLostCount();
+  m_lostReplies = 0;
+  m_observer.OnDiscoveryStarted();
+  if (!OpenSocket()) return false;
+  BYTE request[DEVICE_PACKET_SIZE] = {};
+  MakeDiscoveryRequest().Write(request);
+  m_socket.Socket().SendTo(request, sizeof request, m_settings.broadcastAddress,
+                           m_settings.devicePort);
+  m_timers.StartTimer(EngineTimer::Discovery, DISCOVERY_STEP_MS);
+  return true;
+}
+
+void DeviceEngine::OnTimer(EngineTimer timer) {
+  if (timer == EngineTimer::Discovery) {
+    DiscoveryTick();
+  } else if (timer == EngineTimer::Rescan) {
+    Refresh();
+    m_timers.StopTimer(EngineTimer::Rescan);
+  }
+}
+
+void DeviceEngine::DiscoveryTick() {
+  DatagramSocket& socket = m_socket.Socket();
+  // Replies that arrived in this step count for it even when the thread has not reached them
+  // yet: those taken in are read now, any still on their way keep the window open.
+  if (!m_socket.m_bReplySeen) socket.ReadWaiting(TICK_READS);
+  if (m_socket.m_bReplySeen || socket.HasWaiting()) {
+    m_socket.m_bReplySeen = 0;
+    m_timers.StartTimer(EngineTimer::Discovery, DISCOVERY_STEP_MS);
+    return;
+  }
+  m_socket.Close();
+  m_timers.StopTimer(EngineTimer::Discovery);
+  m_lostReplies = socket.LostCount();
+  m_observer.OnDiscoveryEnded(m_lostReplies);
+}
+
+void DeviceEngine::StartRescan(UINT ms) {
+  m_timers.StartTimer(EngineTimer::Rescan, ms);
+}
+
+void DeviceEngine::EmptyList() {
+  ForgetDevices(!m_observer.OnListEmptied());
+}
+
+void DeviceEngine::Shutdown() {
+  m_socket.Close();
+}
+
+void DeviceEngine::ForgetDevice(const CDeviceRecord* device) {
+  if (m_devices.Forget(device)) m_observer.OnHintsChanged();
+}
+
+void DeviceEngine::ForgetDevices(bool clientStillShowsSome) {
+  m_devices.Clear(clientStillShowsSome);
+}
+
+bool DeviceEngine::AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where) {
+  return ListReply(reply, where);
+}
+
+bool DeviceEngine::ListReply(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where) {
+  const DeviceTable::Heard heard = m_devices.Add(reply, where);
+  if (heard.device == nullptr) return false;
+  if (!heard.isNew) {
+    m_observer.OnDeviceHeardAgain(*heard.device, heard.hintsChanged);
+    return false;
+  }
+  m_observer.OnDeviceAppeared(*heard.device);
+  if (heard.othersChanged) m_observer.OnHintsChanged();
+  return true;
+}
+
+void DeviceEngine::ShowOnlineCount(std::int32_t count) {
+  m_observer.OnOnlineCount(count);
+}
+
+bool DeviceEngine::OpenSocket() {
+  if (m_socket.Create(m_settings.localPort)) return true;
+  m_observer.OnPortUnavailable(PortMessage());
+  return false;
+}
+
+bool DeviceEngine::EnsureSocket() {
+  return m_socket.IsOpen() || OpenSocket();
+}
+
+std::vector<DeviceOrigins::Origin> DeviceEngine::HeardBy(const CDeviceRecord* device) const {
+  std::vector<DeviceOrigins::Origin> heardBy;
+  if (device == nullptr) return heardBy;
+  for (const DeviceOrigins::Origin* origin : m_devices.Origins().Members(device->HeardOn()))
+    heardBy.push_back(*origin);
+  return heardBy;
+}
+
+DeviceTarget DeviceEngine::TargetOf(const CDeviceRecord& device) const {
+  DeviceTarget target;
+  target.name = std::string(device.FieldView(CDeviceRecord::NAME));
+  const std::string ip(device.FieldView(CDeviceRecord::IP_ADDRESS));
+  const std::string mac(device.FieldView(CDeviceRecord::MAC_ADDRESS));
+  target.label = target.name + " (" + ip + ", " + mac + ")";
+  ReadIPAddressText(ip, target.ip);
+  ReadIPAddressText(device.FieldView(CDeviceRecord::SUBNET_MASK), target.mask);
+  ReadIPAddressText(device.FieldView(CDeviceRecord::GATEWAY), target.gateway);
+  ReadMACAddressText(mac, target.mac);
+  target.heardBy = HeardBy(&device);
+  return target;
+}
+
+DeviceEngine::Route DeviceEngine::RouteTo(const DeviceTarget& target) const {
+  if (!m_settings.EveryInterface()) return Route{0, {}};
+  if (target.heardBy.empty())
+    return Route{-1, FillPlaceholders(AfxLoadString(IDS_UNREACHABLE_UNKNOWN), {target.label})};
+  const std::vector<NetworkInterface> interfaces = ListNetworkInterfaces();
+  Route refused;
+  for (const DeviceOrigins::Origin& origin : target.heardBy) {
+    bool listed = false;
+    for (const NetworkInterface& i : interfaces) {
+      if (i.index != origin.index) continue;
+      if (i.up) return Route{origin.index, {}};
+      listed = true;
+    }
+    // Why the first interface that heard it cannot be used.
+    if (refused.why.empty())
+      refused.why =
+          FillPlaceholders(AfxLoadString(listed ? IDS_UNREACHABLE_DOWN : IDS_UNREACHABLE_GONE),
+                           {target.label, OriginText(origin)});
+  }
+  return refused;
+}
+
+DeviceEngine::SendResult DeviceEngine::Send(DEVICE_PACKET& packet, const DeviceTarget& target) {
+  CommandReport report;
+  report.target = target;
+  const Route route = RouteTo(target);
+  if (route.interfaceIndex < 0) {
+    SecureWipe(&packet, sizeof packet);
+    report.datagram = packet;
+    report.why = route.why;
+    m_observer.OnCommandRefused(report);
+    return SendResult::Refused;
+  }
+  if (!EnsureSocket()) {
+    SecureWipe(&packet, sizeof packet);
+    return SendResult::NoSocket;
+  }
+  BYTE datagram[DEVICE_PACKET_SIZE] = {};
+  packet.Write(datagram);
+  SecureWipe(&packet, sizeof packet);
+  report.datagram = DEVICE_PACKET::Read(datagram, sizeof datagram);
+  SecureWipe(report.datagram.password, sizeof report.datagram.password);
+  report.interfaceIndex = route.interfaceIndex;
+  for (const DeviceOrigins::Origin& origin : target.heardBy)
+    if (origin.index == route.interfaceIndex) report.interfaceName = origin.name;
+
+  Pace();
+  DatagramSocket& socket = m_socket.Socket();
+  const int sent =
+      route.interfaceIndex > 0
+          ? socket.SendOnInterface(datagram, sizeof datagram, m_settings.broadcastAddress,
+                                   m_settings.devicePort, route.interfaceIndex)
+          : socket.SendTo(datagram, sizeof datagram, m_settings.broadcastAddress,
+                          m_settings.devicePort);
+  SecureWipe(datagram, sizeof datagram);
+  report.sent = sent == static_cast<int>(DEVICE_PACKET_SIZE);
+  m_observer.OnCommandSent(report);
+  return report.sent ? SendResult::Sent : SendResult::Failed;
+}
+
+void DeviceEngine::Pace() {
+  TimerService* timers = AfxServices().timers;
+  if (m_maxRate == 0 || timers == nullptr) return;
+  const std::uint64_t gap = (1000 + m_maxRate - 1) / m_maxRate;
+  const std::uint64_t now = timers->NowMs();
+  if (m_sentBefore && now < m_lastSendMs + gap)
+    timers->Sleep(static_cast<UINT>(m_lastSendMs + gap - now));
+  m_lastSendMs = timers->NowMs();
+  m_sentBefore = true;
+}
+
+std::string DeviceEngine::PortMessage(std::uint16_t localPort) {
+  std::string text = AfxLoadString(IDS_PORT_OPEN_FAIL);
+  if (auto nl = text.find('\n'); nl != std::string::npos)
+    text.replace(nl, 1, std::to_string(localPort));
+  return text;
+}
+
+std::string DeviceEngine::LostRepliesMessage(std::uint64_t lost) {
+  // The number goes in by hand: the loaded text is never a format.
+  std::string text = AfxLoadString(IDS_REPLIES_LOST);
+  if (auto at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(lost));
+  return text;
+}

@@ -1,0 +1,107 @@
+// The device engine: finds the devices on the local segments and sends them commands, without
+// windows. The device list view and the command line are its two clients: each runs its
+// timers (EngineTimers) and hears what happens through a DeviceObserver.
+//
+// A discovery empties the list, makes the one socket anew and sends one request (once on
+// every interface, for the limited broadcast address). Each reply that is not a repeat lists
+// its device and keeps the discovery window open for another 5000 ms step; a step without one
+// closes the socket. A command goes out only where its device was heard, on the same socket,
+// which is made again when the window's end had closed it: replies that wait in it are never
+// thrown away by a command.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/CListSocket.h"
+#include "engine/DeviceObserver.h"
+#include "engine/DeviceTable.h"
+#include "engine/DeviceTarget.h"
+#include "engine/EngineSettings.h"
+#include "engine/EngineTimers.h"
+
+class DeviceEngine final : private DeviceReplyTarget {
+ public:
+  static constexpr UINT DISCOVERY_STEP_MS = 5000;
+  // At a tick, at most this many replies already taken in are read before the window decides.
+  static constexpr int TICK_READS = 4096;
+
+  // timers, observer and settings (not owned) outlive the engine.
+  DeviceEngine(EngineTimers& timers, DeviceObserver& observer,
+               const EngineSettings& settings = EngineSettings::Process());
+  ~DeviceEngine();
+  DeviceEngine(const DeviceEngine&) = delete;
+  DeviceEngine& operator=(const DeviceEngine&) = delete;
+
+  // Discovery. Refresh: false when the local port cannot be bound (the observer heard the port
+  // message); then no request is sent and no timer runs.
+  bool Refresh();
+  // The host's timer expired.
+  void OnTimer(EngineTimer timer);
+  // A discovery after ms (a command sent something); the list is emptied when it starts.
+  void StartRescan(UINT ms);
+  // Empties the list now.
+  void EmptyList();
+  // The socket closes for good (the client goes); timers are the host's to stop.
+  void Shutdown();
+  bool SocketOpen() const { return m_socket.IsOpen(); }
+  CListSocket& Socket() { return m_socket; }
+  const CListSocket& Socket() const { return m_socket; }
+  // Replies the last discovery lost, known when its window closed; 0 again at Refresh.
+  std::uint64_t LostReplies() const { return m_lostReplies; }
+
+  // The devices listed since the last emptying.
+  const DeviceTable& Devices() const { return m_devices; }
+  // Lists the device of one reply as if it had arrived on the socket, without counting it.
+  // False when it repeats a listed reply.
+  bool ListReply(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where);
+  // The client's list lost a device's row, or every row.
+  void ForgetDevice(const CDeviceRecord* device);
+  void ForgetDevices(bool clientStillShowsSome = false);
+
+  // Commands.
+  // The interfaces that heard a listed device, in the order they first heard it.
+  std::vector<DeviceOrigins::Origin> HeardBy(const CDeviceRecord* device) const;
+  DeviceTarget TargetOf(const CDeviceRecord& device) const;
+  struct Route {
+    int interfaceIndex = -1;  // out of this interface; 0: where the broadcast address reaches
+    std::string why;          // when -1: the message that says why it cannot be reached
+  };
+  Route RouteTo(const DeviceTarget& target) const;
+  // Makes the socket again when the end of the discovery window closed it. False when it
+  // cannot be made (the observer heard the port message).
+  bool EnsureSocket();
+  enum class SendResult { Sent, Refused, NoSocket, Failed };
+  // Sends one command datagram to its target, out of the interface that heard it, at most
+  // maxRate a second. The packet (password included) is wiped either way. Sent and Failed (the
+  // system did not take it) reach the observer's OnCommandSent, Refused its OnCommandRefused,
+  // NoSocket its OnPortUnavailable.
+  SendResult Send(DEVICE_PACKET& packet, const DeviceTarget& target);
+  // Command datagrams a second at most; 0: no limit.
+  void SetMaxRate(unsigned perSecond) { m_maxRate = perSecond; }
+
+  const EngineSettings& Settings() const { return m_settings; }
+  // String 40100 with the local port in place of its line break.
+  std::string PortMessage() const { return PortMessage(m_settings.localPort); }
+  static std::string PortMessage(std::uint16_t localPort);
+  // String 40101 with the number of lost replies in place of its "%d".
+  static std::string LostRepliesMessage(std::uint64_t lost);
+
+ private:
+  bool AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where) override;
+  void ShowOnlineCount(std::int32_t count) override;
+  void DiscoveryTick();
+  bool OpenSocket();
+  void Pace();
+
+  EngineTimers& m_timers;
+  DeviceObserver& m_observer;
+  const EngineSettings& m_settings;  // read at each use: the command line may set it late
+  DeviceTable m_devices;
+  CListSocket m_socket{*this};
+  std::uint64_t m_lostReplies = 0;
+  unsigned m_maxRate = 0;
+  std::uint64_t m_lastSendMs = 0;
+  bool m_sentBefore = false;
+};
