@@ -179,6 +179,20 @@ class PrinterService {
   virtual void EndDocument(CDC* dc) = 0;
 };
 
+// The event loop of the user-interface thread, for programs that run without a window of
+// their own (the command line) or must end it from below (a signal).
+class EventLoop {
+ public:
+  virtual ~EventLoop() = default;
+  // Handles events until Exit; returns the status Exit was given.
+  virtual int Run() = 0;
+  // Ends Run (or the next Run, when none runs yet) with this status.
+  virtual void Exit(int status) = 0;
+  // Calls onReadable on the loop's thread whenever fd is readable, until the loop goes. The
+  // descriptor stays the caller's.
+  virtual void WatchReadable(int fd, std::function<void()> onReadable) = 0;
+};
+
 struct PlatformServices {
   TimerService* timers = nullptr;
   DatagramNetwork* network = nullptr;
@@ -188,6 +202,7 @@ struct PlatformServices {
   ProgramLauncher* launcher = nullptr;
   PrinterService* printer = nullptr;
   ClipboardService* clipboard = nullptr;
+  EventLoop* loop = nullptr;
 };
 
 PlatformServices& AfxServices();

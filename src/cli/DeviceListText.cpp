@@ -1,0 +1,70 @@
+#include "cli/DeviceListText.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "devices/DeviceHints.h"
+#include "listctrl/SavedLayoutBlock.h"
+#include "platform/system/Resources.h"
+#include "protocol/Subnet.h"
+#include "res/ResourceIds.h"
+
+namespace cli {
+namespace {
+
+// As the list starts: column 1 (IP Address) ascending.
+constexpr int kDefaultSortKey = 2;
+constexpr int kColumnCount = 6;
+
+}  // namespace
+
+int ListSortKey() {
+  ProfileStore* profile = AfxServices().profile;
+  std::vector<std::uint8_t> block;
+  if (profile == nullptr || !profile->GetBinary("Settings", "Overview", block))
+    return kDefaultSortKey;
+  return SavedSortState(block.data(), block.size(), kColumnCount).value_or(kDefaultSortKey);
+}
+
+std::vector<const CDeviceRecord*> InListOrder(const DeviceTable& devices, int sortKey) {
+  std::vector<const CDeviceRecord*> rows = devices.Listed();
+  std::stable_sort(rows.begin(), rows.end(), [sortKey](const auto* a, const auto* b) {
+    return CDeviceRecord::Compare(*a, *b, sortKey) < 0;
+  });
+  return rows;
+}
+
+DeviceFacts FactsOf(const CDeviceRecord& device, const DeviceTable& devices) {
+  DeviceFacts facts;
+  std::string* texts[] = {&facts.name,    &facts.ip,  &facts.mask,
+                          &facts.gateway, &facts.mac, &facts.version};
+  for (int k = 0; k < CDeviceRecord::FIELD_COUNT; ++k) *texts[k] = device.FieldView(k);
+  facts.model = device.Model();
+  if (const DeviceOrigins::Origin* origin = devices.Origins().First(device.HeardOn())) {
+    facts.interfaceName = origin->name;
+    if (origin->address != 0)
+      facts.localAddress = AddressPrefixText(origin->address, origin->prefixLength);
+  }
+  for (const char* code : DeviceHintCodes(devices.HintsOf(device)))
+    facts.warnings.emplace_back(code);
+  return facts;
+}
+
+std::string DeviceListText(const DeviceTable& devices, ExportFormat format) {
+  std::vector<DeviceFacts> facts;
+  for (const CDeviceRecord* device : InListOrder(devices, ListSortKey()))
+    facts.push_back(FactsOf(*device, devices));
+  switch (format) {
+    case ExportFormat::Csv:
+      return WriteCsv(facts, {AfxLoadString(IDS_DEVICE_NAME), AfxLoadString(IDS_IP_ADDRESS),
+                              AfxLoadString(IDS_SUBNET_MASK), AfxLoadString(IDS_GATEWAY_IP),
+                              AfxLoadString(IDS_MAC), AfxLoadString(IDS_VERSION)});
+    case ExportFormat::Json:
+      return WriteJson(facts);
+    case ExportFormat::Tsv:
+      break;
+  }
+  return WriteTsv(facts);
+}
+
+}  // namespace cli

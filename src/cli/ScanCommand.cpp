@@ -1,0 +1,62 @@
+#include "cli/ScanCommand.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/DeviceListText.h"
+#include "cli/EngineHost.h"
+
+namespace cli {
+namespace {
+
+// Prints the list when the discovery window closes and ends the event loop.
+class ScanObserver final : public DeviceObserver {
+ public:
+  explicit ScanObserver(ExportFormat format) : m_format(format) {}
+  void SetEngine(DeviceEngine* engine) { m_engine = engine; }
+
+  void OnPortUnavailable(const std::string& message) override {
+    std::fprintf(stderr, "lanorix: %s\n", message.c_str());
+    Finish(kExitCannotRun);
+  }
+  void OnDiscoveryEnded(std::uint64_t lost) override {
+    const std::string text = DeviceListText(m_engine->Devices(), m_format);
+    // A reader that closed the pipe ends the program by SIGPIPE, as with any filter.
+    const bool written =
+        std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    const int error = errno;
+    if (lost > 0)
+      std::fprintf(stderr, "lanorix: %s\n", DeviceEngine::LostRepliesMessage(lost).c_str());
+    if (!written) {
+      std::fprintf(stderr, "lanorix: the device list could not be written: %s\n",
+                   std::strerror(error));
+      Finish(kExitCannotWrite);
+      return;
+    }
+    Finish(kExitOk);
+  }
+
+ private:
+  void Finish(int status) {
+    if (EventLoop* loop = AfxServices().loop) loop->Exit(status);
+  }
+
+  ExportFormat m_format;
+  DeviceEngine* m_engine = nullptr;
+};
+
+}  // namespace
+
+int RunScan(const Invocation& invocation) {
+  EventLoop* loop = AfxServices().loop;
+  if (loop == nullptr) return kExitCannotRun;
+  ScanObserver observer(invocation.Format());
+  EngineHost host(observer);
+  observer.SetEngine(&host.Engine());
+  // A port that cannot be bound ends the loop before it runs, with the message said.
+  host.Engine().Refresh();
+  return loop->Run();
+}
+
+}  // namespace cli

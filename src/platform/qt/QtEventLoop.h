@@ -1,0 +1,20 @@
+// The Qt application's event loop as the platform's EventLoop.
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <optional>
+
+#include "platform/system/Services.h"
+
+class QtEventLoop final : public QObject, public EventLoop {
+  Q_OBJECT
+
+ public:
+  int Run() override;
+  void Exit(int status) override;
+  void WatchReadable(int fd, std::function<void()> onReadable) override;
+
+ private:
+  std::optional<int> m_pending;  // an Exit that came before Run
+};
