@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # On a Wayland compositor (weston's headless backend, its own runtime folder): each dialog of
-# the program and a message box, asked through the window system to maximize, to go full
+# the program, a message box and the save dialog, asked through the window system to maximize, to go full
 # screen and to restore, follow the size they are given and get their own back, and the
 # program goes on (a compositor ends the connection of a window whose frames do not match the
 # state it configured, and Qt then ends the program). The main window of the demo runs there
@@ -56,7 +56,8 @@ steps = {}
 for line in open(sys.argv[1]):
     dialog, step, *rest = line.split()
     steps.setdefault(dialog, []).append((step, rest))
-expected = ["about", "modify-ip", "modify-mac", "password", "message"]
+expected = ["about", "modify-ip", "modify-mac", "password", "message", "save"]
+sizable = {"save"}  # the save dialog may be resized; the others have the size of their text
 if list(steps) != expected:
     sys.exit(f"dialogs {list(steps)}, expected {expected}")
 for dialog, seen in steps.items():
@@ -65,13 +66,14 @@ for dialog, seen in steps.items():
         sys.exit(f"{dialog}: steps {names}")
     size = lambda i: tuple(int(n) for n in seen[i][1][0].split("x"))
     w, h = size(0)
-    if seen[0][1][1] != "fixed":
-        sys.exit(f"{dialog}: not of fixed size when shown")
+    fixed = "sizable" if dialog in sizable else "fixed"
+    if seen[0][1][1] != fixed:
+        sys.exit(f"{dialog}: {seen[0][1][1]} when shown")
     for i in (1, 3):
         if size(i)[0] <= w or size(i)[1] <= h:
             sys.exit(f"{dialog}: {seen[i][0]} at {size(i)}, shown at {(w, h)}")
     for i in (2, 4):
-        if size(i) != (w, h) or seen[i][1][1] != "fixed":
+        if size(i) != (w, h) or seen[i][1][1] != fixed:
             sys.exit(f"{dialog}: restored at {size(i)} {seen[i][1][1]}, shown at {(w, h)}")
 EOF
 

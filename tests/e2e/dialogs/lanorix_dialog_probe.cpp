@@ -1,4 +1,5 @@
-// lanorix_dialog_probe: opens each of the program's dialogs on the real modal driver, on
+// lanorix_dialog_probe: opens each of the program's dialogs (the save dialog too, which may be
+// resized) on the real modal driver, on
 // whatever Qt platform the environment names, and asks the window system to maximize it, to
 // make it full screen and to restore it, as a title bar's buttons do. One line per step:
 //
@@ -104,25 +105,30 @@ int main(int argc, char** argv) {
   QtModalDriver driver;
   ScopedServices installed(&PlatformServices::modal, &driver);
 
-  int failures = 0;
-  auto run = [&failures](const char* name, const std::function<INT_PTR()>& open, INT_PTR expected) {
-    bool done = false;
-    WhenShown(name, done);
-    const INT_PTR result = open();
-    std::printf("%s closed %ld\n", name, static_cast<long>(result));
-    std::fflush(stdout);
-    if (!done || result != expected) ++failures;
+  SaveFileRequest save;
+  save.fileName = "devices.csv";
+  save.filter = "CSV (*.csv)|*.csv||";
+  const struct {
+    const char* name;
+    std::function<INT_PTR()> open;
+    INT_PTR closed;  // what the dialog's cancel returns
+  } dialogs[] = {
+      {"about", [] { return CAboutDlg().DoModal(); }, IDCANCEL},
+      {"modify-ip", [] { return CInputIPDlg().DoModal(); }, IDCANCEL},
+      {"modify-mac", [] { return CInputMACDlg().DoModal(); }, IDCANCEL},
+      {"password", [] { return CInputPasswordDlg().DoModal(); }, IDCANCEL},
+      {"message", [&] { return driver.MessageBox(nullptr, "Probe", "Lanorix", MB_OK); }, IDOK},
+      {"save", [&] { return static_cast<INT_PTR>(driver.GetSaveFileName(nullptr, save)); }, 0},
   };
-  run(
-      "about", [] { return CAboutDlg().DoModal(); }, IDCANCEL);
-  run(
-      "modify-ip", [] { return CInputIPDlg().DoModal(); }, IDCANCEL);
-  run(
-      "modify-mac", [] { return CInputMACDlg().DoModal(); }, IDCANCEL);
-  run(
-      "password", [] { return CInputPasswordDlg().DoModal(); }, IDCANCEL);
-  run(
-      "message", [&driver] { return driver.MessageBox(nullptr, "Probe", "Lanorix", MB_OK); }, IDOK);
+  int failures = 0;
+  for (const auto& dialog : dialogs) {
+    bool done = false;
+    WhenShown(dialog.name, done);
+    const INT_PTR result = dialog.open();
+    std::printf("%s closed %ld\n", dialog.name, static_cast<long>(result));
+    std::fflush(stdout);
+    if (!done || result != dialog.closed) ++failures;
+  }
   ResetWindowSystem();
   return failures == 0 ? 0 : 1;
 }
