@@ -1,7 +1,7 @@
 // lanorix_dialog_probe: opens each of the program's dialogs (the save dialog too, which may be
-// resized) on the real modal driver, on
-// whatever Qt platform the environment names, and asks the window system to maximize it, to
-// make it full screen and to restore it, as a title bar's buttons do. One line per step:
+// resized) on the real modal driver, on whatever Qt platform the environment names, and asks
+// the window system to maximize it, to make it full screen and to restore it, as a title bar's
+// buttons do. One line per step:
 //
 //   <dialog> shown <w>x<h> fixed|sizable
 //   <dialog> maximized <w>x<h> fixed|sizable     once the window system answered
