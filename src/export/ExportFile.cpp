@@ -22,7 +22,10 @@ class Fd {
   }
   Fd(Fd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
   Fd& operator=(Fd&& other) noexcept {
-    std::swap(m_fd, other.m_fd);
+    if (this != &other) {
+      Close();
+      m_fd = std::exchange(other.m_fd, -1);
+    }
     return *this;
   }
   int get() const { return m_fd; }

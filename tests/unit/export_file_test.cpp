@@ -199,6 +199,7 @@ TEST_F(ExportFile, ALinkInAStickyFolderIsFollowedOnlyWhenItsOwnerMayHaveMadeIt) 
 }
 
 TEST_F(ExportFile, AChainOfLinksIsFollowedAndALoopIsRefused) {
+  const std::size_t fds = Entries("/proc/self/fd").size();
   Write(dir + "/list.csv", "old");
   ASSERT_EQ(::symlink("list.csv", (dir + "/first").c_str()), 0);
   ASSERT_EQ(::symlink(dir.c_str(), (dir + "/folder").c_str()), 0);
@@ -211,6 +212,7 @@ TEST_F(ExportFile, AChainOfLinksIsFollowedAndALoopIsRefused) {
   ASSERT_EQ(::symlink("b", (dir + "/a").c_str()), 0);
   ASSERT_EQ(::symlink("a", (dir + "/b").c_str()), 0);
   EXPECT_EQ(WriteWholeFile(dir + "/a", "x"), ELOOP);
+  EXPECT_EQ(Entries("/proc/self/fd").size(), fds) << "every folder opened on the way is closed";
   EXPECT_EQ(Entries(dir),
             (std::set<std::string>{"a", "b", "first", "folder", "list.csv", "second"}));
 }
