@@ -14,6 +14,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LANORIX_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Wayland platform: without it a Wayland desktop runs the program through XWayland, drawn
+# at a whole scale and stretched (blurred) at a fractional one.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 # Files 0644 and directories 0755 whatever the builder's umask; control files as dpkg wants.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

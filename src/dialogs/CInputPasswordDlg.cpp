@@ -1,13 +1,17 @@
 #include "dialogs/CInputPasswordDlg.h"
 
 #include "platform/afx/CDataExchange.h"
+#include "platform/system/SecretProcess.h"
 #include "platform/system/SecureWipe.h"
 #include "res/ResourceIds.h"
 
 BEGIN_MESSAGE_MAP(CInputPasswordDlg, CDialog)
 END_MESSAGE_MAP()
 
-CInputPasswordDlg::CInputPasswordDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+CInputPasswordDlg::CInputPasswordDlg(CWnd* pParent) : CDialog(IDD, pParent) {
+  // Before the first key: the field's copies in Qt and the allocator are beyond any wipe.
+  KeepSecretsOutOfCoreDumps();
+}
 
 CInputPasswordDlg::~CInputPasswordDlg() {
   // Still open (the owner went while the dialog was up): empty the field first, which wipes it.

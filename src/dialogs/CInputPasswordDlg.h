@@ -1,6 +1,7 @@
 // The password dialog: one masked field, empty every time, at most 8 bytes of UTF-8 (never a
 // split character). The password lives only in this object: its member and the field's text
-// are wiped when the object goes.
+// are wiped when the object goes. Making one makes the process non-dumpable for good
+// (KeepSecretsOutOfCoreDumps), before anything is typed.
 #pragma once
 
 #include <string>

@@ -61,14 +61,19 @@ constexpr UINT IDS_MODEL_NQ710 = 40021;
 constexpr UINT IDS_MODEL_NQ710W = 40022;
 constexpr UINT IDS_PORT_OPEN_FAIL = 40100;  // its line break becomes the port number
 constexpr UINT IDS_REPLIES_LOST = 40101;
-// Hints on a device row (%1 the device's address, %2 a network, %3 an interface) and why a
-// command could not reach its device (%1 the device, %2 the interface).
+// Hints on a device row (%1 the device's address, %2 a network, %3 an interface; the own
+// address's %2 an interface) and why a command could not reach its device (%1 the device, %2
+// the interface).
 constexpr UINT IDS_HINT_OUTSIDE_SUBNET = 40120;
 constexpr UINT IDS_HINT_DUPLICATE_IP = 40121;
 constexpr UINT IDS_HINT_LINK_LOCAL = 40122;
 constexpr UINT IDS_UNREACHABLE_DOWN = 40123;
 constexpr UINT IDS_UNREACHABLE_GONE = 40124;
 constexpr UINT IDS_UNREACHABLE_UNKNOWN = 40125;
+constexpr UINT IDS_HINT_OWN_ADDRESS = 40126;
+constexpr UINT IDS_HINT_NETWORK_ADDRESS = 40127;
+constexpr UINT IDS_HINT_BROADCAST_ADDRESS = 40128;
+constexpr UINT IDS_HINT_NO_ADDRESS = 40129;
 // File > Export List...: the save dialog's title and file types, and the message when the
 // file cannot be written (%1 the file, %2 the reason).
 constexpr UINT IDS_EXPORT_TITLE = 40130;

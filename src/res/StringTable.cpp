@@ -38,6 +38,18 @@ void RegisterStringTable() {
   s[IDS_UNREACHABLE_UNKNOWN] =
       "%1 could not be reached: it is not known which network interface found it. Nothing was "
       "sent to it.";
+  s[IDS_HINT_OWN_ADDRESS] =
+      "Duplicate address: %1 is this computer's own address on interface %2 that found it; the "
+      "device cannot be reached there until its address is changed.";
+  s[IDS_HINT_NETWORK_ADDRESS] =
+      "Unusable address: %1 is the address of the network %2 itself, not of a device in it "
+      "(interface %3 found it); nothing can reach the device until its address is changed.";
+  s[IDS_HINT_BROADCAST_ADDRESS] =
+      "Unusable address: %1 is the broadcast address of %2, the network of interface %3 that "
+      "found it; nothing can reach the device until its address is changed.";
+  s[IDS_HINT_NO_ADDRESS] =
+      "Unusable address: %1 is no device's address; nothing can reach the device until its "
+      "address is changed.";
   s[IDS_EXPORT_TITLE] = "Export List";
   s[IDS_EXPORT_FILTER] = "CSV (*.csv)|*.csv|JSON (*.json)|*.json||";
   s[IDS_EXPORT_FAILED] = "The device list could not be saved to %1: %2.";

@@ -4,7 +4,8 @@
 # with the tab-separated list, row for row in list order; a name with quotes, a comma, line
 # breaks, a backslash, a control character and a byte that is not UTF-8 comes back as the list
 # shows it; each row names the interface that heard its device, this computer's address
-# there, the reply's model code and its warnings. Exit statuses: 0 after a discovery with or
+# there, the reply's model code and its warnings (a device at the segment's broadcast address
+# or at this computer's own address among them). Exit statuses: 0 after a discovery with or
 # without devices, 1 (and nothing printed) when the port cannot be bound, 74 when the list
 # cannot be written.
 # usage: test_export_scan.sh <lanorix binary> <devsim binary>
@@ -26,6 +27,8 @@ Dup-A | 31 | 10.77.1.20 | 255.255.255.0 | 10.77.1.1 | 00-1A-2B-01-00-02 | 1.20 |
 Dup-B | 32 | 10.77.1.20 | 255.255.255.0 | 10.77.1.1 | 00-1A-2B-01-00-03 | 2.05 |
 NoDhcp | 31 | 169.254.7.7 | 255.255.0.0 | 0.0.0.0 | 00-1A-2B-01-00-04 | 1.20 |
 Other | 7 | 10.77.1.30 | 255.255.255.0 | 10.77.1.1 | 00-1A-2B-01-00-05 | 1.00 |
+Bcast | 31 | 10.77.1.255 | 255.255.255.0 | 10.77.1.1 | 00-1A-2B-01-00-06 | 1.20 |
+Host | 31 | 10.77.1.1 | 255.255.255.0 | 10.77.1.254 | 00-1A-2B-01-00-07 | 1.20 |
 DEV
 cat >"$work/seg2.devices" <<'DEV'
 Seg2-A | 32 | 10.77.2.10 | 255.255.255.0 | 10.77.2.1 | 00-1A-2B-02-00-01 | 2.05 |
@@ -81,6 +84,8 @@ expected = {
     "00-1A-2B-01-00-03": ("Dup-B", 32, "h1", "10.77.1.1/24", ["duplicate-ip"]),
     "00-1A-2B-01-00-04": ("NoDhcp", 31, "h1", "10.77.1.1/24", ["outside-subnet", "link-local"]),
     "00-1A-2B-01-00-05": ("Unknown", 7, "h1", "10.77.1.1/24", []),
+    "00-1A-2B-01-00-06": ("Bcast", 31, "h1", "10.77.1.1/24", ["unusable-address"]),
+    "00-1A-2B-01-00-07": ("Host", 31, "h1", "10.77.1.1/24", ["duplicate-ip"]),
     "00-1A-2B-02-00-01": ("Seg2-A", 32, "h2", "10.77.2.1/24", []),
     "00-1A-2B-02-00-02": ("Far", 31, "h2", "10.77.2.1/24", ["outside-subnet"]),
 }

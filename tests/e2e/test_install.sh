@@ -111,6 +111,8 @@ diff -u "$work/expected.txt" "$work/packaged.txt" >"$work/files.log" ||
   fail "the package holds other files than the install"
 dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" ||
   fail "the package's library dependencies were not computed"
+dpkg-deb -f "$deb" Recommends | grep -qw "qt6-wayland" ||
+  fail "the package does not recommend Qt's Wayland platform (qt6-wayland)"
 mkdir "$work/unpacked" && dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x"
 readelf -S "$work/unpacked/usr/bin/lanorix" | grep -q "\.symtab" &&
   fail "the packaged program is not stripped"

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "dialogs/CInputIPDlg.h"
@@ -208,6 +209,35 @@ TEST_F(QtDialogs, LaidOutFromDialogUnitsWithTabOrderInCreationOrder) {
     Key(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), d.widgetFor(IDCANCEL));
     Key(QApplication::focusWidget(), Qt::Key_Return);  // Enter on Cancel presses Cancel
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// Maximized by the window system, the dialog takes the size it is given with its controls
+// together in the middle; restored, it has its own fixed size again.
+TEST_F(QtDialogs, MaximizedDialogFollowsTheGivenSizeAndGetsItsOwnBack) {
+  CInputMACDlg dlg;
+  WhenShown([](QtDialog& d) {
+    const QSize own = d.size();
+    QWidget* confirm = d.widgetFor(IDOK);
+    const QPoint placed = confirm->pos();
+    ASSERT_EQ(d.minimumSize(), d.maximumSize());
+    auto settle = [] {
+      for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    d.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    settle();
+    EXPECT_GT(d.width(), own.width());
+    EXPECT_GT(d.height(), own.height());
+    EXPECT_EQ(confirm->pos(),
+              placed + QPoint((d.width() - own.width()) / 2, (d.height() - own.height()) / 2));
+    d.windowHandle()->setWindowStates(Qt::WindowNoState);
+    settle();
+    EXPECT_EQ(d.size(), own);
+    EXPECT_EQ(d.minimumSize(), own);
+    EXPECT_EQ(d.maximumSize(), own);
+    EXPECT_EQ(confirm->pos(), placed);
+    Key(d.focusWidget(), Qt::Key_Escape);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }

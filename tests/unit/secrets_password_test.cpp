@@ -1,7 +1,12 @@
 // A password typed for a device command lives only as long as it must: the password dialog
 // leaves no copy in its own memory, the datagram handed to the socket is wiped after the send,
 // and the whole command writes nothing that holds it; the one copy that leaves is the one on
-// the wire.
+// the wire. From the moment the dialog is made, before a key is typed, the process is not
+// dumpable, and stays so.
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -100,6 +105,33 @@ TEST_F(Secrets, CommandsWriteThePasswordNowhereButOnTheWire) {
   const std::vector<Bytes> sent = CommandsSent();
   ASSERT_EQ(sent.size(), 4u);
   for (const Bytes& d : sent) EXPECT_TRUE(Holds(d.data(), d.size(), kPassword));
+}
+
+// In a child process of its own, so that the test starts dumpable whatever ran before it.
+TEST_F(Secrets, NoCoreDumpFromTheMomentThePasswordDialogIsMadeAndAfter) {
+  AddRows({kLab1});
+  Select({0});
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    int status = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 1 ? 0 : 1;
+    modal.ExpectDialog(IDD_PASSWORD, [&status](CDialog& d) {
+      if (::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 0) status |= 2;  // before the first key
+      User::Type(d, IDC_PASSWORD, kPassword);
+      if (::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 0) status |= 4;
+      User::PressKey(d, VK_RETURN);
+    });
+    Run(ID_SOFT_RESET);
+    if (CommandsSent().size() != 1) status |= 8;
+    if (::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 0) status |= 16;  // after the command too
+    ::_exit(status);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 dumpable at first, 2 before typing, 4 while typing, "
+                                       "8 nothing sent, 16 after the command";
 }
 
 }  // namespace

@@ -62,8 +62,6 @@ TEST(Subnet, PrefixesNetworksAndTheirTexts) {
 TEST(DeviceHints, FromTheAddressWhereItWasHeardAndTheRowsThatShareIt) {
   const Origin eth0 = MakeOrigin("eth0", {{Ip(10, 77, 2, 1), 24}});
   const Origin eth1 = MakeOrigin("eth1", {{Ip(10, 77, 1, 1), 24}, {Ip(192, 168, 5, 1), 24}});
-  const Origin vpn = MakeOrigin("tun0", {{Ip(10, 8, 0, 5), 32}});
-  const Origin any = MakeOrigin("wide", {{Ip(10, 0, 0, 1), 0}});
   const Origin linkLocal = MakeOrigin("eth2", {{Ip(169, 254, 1, 1), 16}});
   const Origin lo = MakeOrigin("lo", {{Ip(127, 0, 0, 1), 8}}, true);
   const Origin gone = MakeOrigin("", {});
@@ -75,16 +73,11 @@ TEST(DeviceHints, FromTheAddressWhereItWasHeardAndTheRowsThatShareIt) {
     Codes codes;
   } cases[] = {
       {"inside", Ip(10, 77, 2, 10), {&eth0}, 1, {}},
-      {"network and broadcast addresses are inside", Ip(10, 77, 2, 255), {&eth0}, 1, {}},
       {"factory address elsewhere", Ip(192, 168, 1, 10), {&eth0}, 1, {"outside-subnet"}},
-      {"no address at all", Ip(0, 0, 0, 0), {&eth0}, 1, {"outside-subnet"}},
       {"shared address", Ip(10, 77, 2, 10), {&eth0}, 2, {"duplicate-ip"}},
       {"within the second network of the interface", Ip(192, 168, 5, 20), {&eth1}, 1, {}},
       {"within the network of either interface", Ip(10, 77, 1, 5), {&eth0, &eth1}, 1, {}},
       {"outside both", Ip(172, 16, 0, 1), {&eth0, &eth1}, 1, {"outside-subnet"}},
-      {"a /32 holds only itself", Ip(10, 8, 0, 6), {&vpn}, 1, {"outside-subnet"}},
-      {"a /32 holds itself", Ip(10, 8, 0, 5), {&vpn}, 1, {}},
-      {"a /0 holds everything", Ip(203, 0, 113, 9), {&any}, 1, {}},
       {"link-local elsewhere", Ip(169, 254, 7, 9), {&eth0}, 1, {"outside-subnet", "link-local"}},
       {"all three",
        Ip(169, 254, 7, 9),
@@ -102,6 +95,83 @@ TEST(DeviceHints, FromTheAddressWhereItWasHeardAndTheRowsThatShareIt) {
     EXPECT_EQ(CodesOf(DeviceHints(c.ip, c.heardBy, c.rows)), c.codes) << c.what;
 }
 
+// The edges of networks: the network's own and broadcast addresses, the widest and narrowest
+// prefixes, the link-local range, this computer's own address.
+TEST(DeviceHints, AtTheEdgesOfTheNetwork) {
+  const Origin net24 = MakeOrigin("eth0", {{Ip(10, 0, 0, 1), 24}});
+  const Origin net30 = MakeOrigin("eth1", {{Ip(10, 9, 0, 1), 30}});
+  const Origin net31 = MakeOrigin("p2p0", {{Ip(10, 9, 9, 0), 31}});
+  const Origin net32 = MakeOrigin("tun0", {{Ip(10, 8, 0, 5), 32}});
+  const Origin all = MakeOrigin("wide", {{Ip(10, 0, 0, 1), 0}});
+  const Origin linkLocal = MakeOrigin("eth2", {{Ip(169, 254, 1, 1), 16}});
+  // 10.0.0.255 is a host of the /16 on eth3: reachable there, although eth0's broadcast.
+  const Origin net16 = MakeOrigin("eth3", {{Ip(10, 0, 7, 1), 16}});
+  const Origin lo = MakeOrigin("lo", {{Ip(127, 0, 0, 1), 8}}, true);
+  const Codes none;
+  const Codes unusable{"unusable-address"};
+  const Codes outside{"outside-subnet"};
+  const Codes duplicate{"duplicate-ip"};
+  const struct {
+    const char* what;
+    std::uint32_t ip;
+    std::vector<const Origin*> heardBy;
+    std::uint32_t rows;
+    Codes codes;
+  } cases[] = {
+      {"/24 network address", Ip(10, 0, 0, 0), {&net24}, 1, unusable},
+      {"/24 broadcast address", Ip(10, 0, 0, 255), {&net24}, 1, unusable},
+      {"/24 first host", Ip(10, 0, 0, 2), {&net24}, 1, none},
+      {"/24 last host", Ip(10, 0, 0, 254), {&net24}, 1, none},
+      {"/24 broadcast, shared",
+       Ip(10, 0, 0, 255),
+       {&net24},
+       2,
+       {"unusable-address", "duplicate-ip"}},
+      {"/24 broadcast, but a host of another interface's /16",
+       Ip(10, 0, 0, 255),
+       {&net24, &net16},
+       1,
+       none},
+      {"/30 network address", Ip(10, 9, 0, 0), {&net30}, 1, unusable},
+      {"/30 broadcast address", Ip(10, 9, 0, 3), {&net30}, 1, unusable},
+      {"/30 the other host", Ip(10, 9, 0, 2), {&net30}, 1, none},
+      {"/30 next network", Ip(10, 9, 0, 4), {&net30}, 1, outside},
+      {"/31 lower address is a host", Ip(10, 9, 9, 0), {&net31}, 1, duplicate},
+      {"/31 upper address is a host", Ip(10, 9, 9, 1), {&net31}, 1, none},
+      {"/31 next network", Ip(10, 9, 9, 2), {&net31}, 1, outside},
+      {"/32 tells nothing of the far end", Ip(10, 8, 0, 6), {&net32}, 1, none},
+      {"/32 tells nothing of another network", Ip(192, 168, 1, 10), {&net32}, 1, none},
+      {"/32 and a /24 that does not hold it", Ip(192, 168, 1, 10), {&net32, &net24}, 1, none},
+      {"/32 own address", Ip(10, 8, 0, 5), {&net32}, 1, duplicate},
+      {"/0 holds everything", Ip(203, 0, 113, 9), {&all}, 1, none},
+      {"/0 network address", Ip(0, 0, 0, 0), {&all}, 1, unusable},
+      {"/0 broadcast address", Ip(255, 255, 255, 255), {&all}, 1, unusable},
+      {"no address at all", Ip(0, 0, 0, 0), {&net24}, 1, unusable},
+      {"limited broadcast", Ip(255, 255, 255, 255), {&net24}, 1, unusable},
+      {"no address, not known where", Ip(0, 0, 0, 0), {}, 1, unusable},
+      {"169.254/16 network address",
+       Ip(169, 254, 0, 0),
+       {&linkLocal},
+       1,
+       {"unusable-address", "link-local"}},
+      {"169.254/16 broadcast address",
+       Ip(169, 254, 255, 255),
+       {&linkLocal},
+       1,
+       {"unusable-address", "link-local"}},
+      {"169.254/16 host", Ip(169, 254, 255, 254), {&linkLocal}, 1, {"link-local"}},
+      {"this computer's address", Ip(10, 0, 0, 1), {&net24}, 1, duplicate},
+      {"this computer's address and another row", Ip(10, 0, 0, 1), {&net24}, 2, duplicate},
+      {"this computer's address on another interface", Ip(10, 0, 7, 1), {&net24}, 1, outside},
+      {"loopback's own address says nothing", Ip(127, 0, 0, 1), {&lo}, 1, none},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CodesOf(DeviceHints(c.ip, c.heardBy, c.rows)), c.codes) << c.what;
+  // An interface with two addresses: each is this computer's.
+  const Origin two = MakeOrigin("eth1", {{Ip(10, 77, 1, 1), 24}, {Ip(192, 168, 5, 1), 24}});
+  EXPECT_EQ(CodesOf(DeviceHints(Ip(192, 168, 5, 1), {&two}, 1)), duplicate);
+}
+
 TEST(DeviceHints, SentencesNameTheAddressNetworkAndInterface) {
   RegisterStringTable();
   const Origin lo = MakeOrigin("lo", {{Ip(127, 0, 0, 1), 8}}, true);
@@ -115,6 +185,30 @@ TEST(DeviceHints, SentencesNameTheAddressNetworkAndInterface) {
             "Link-local address: 169.254.3.4 is in 169.254.0.0/16, so the device found no DHCP "
             "server.");
   EXPECT_EQ(DeviceHintText(0, Ip(10, 77, 2, 9), {&h2}), "");
+}
+
+TEST(DeviceHints, SentencesOfUnusableAndOwnAddresses) {
+  RegisterStringTable();
+  const Origin h2 = MakeOrigin("h2", {{Ip(10, 77, 2, 1), 24}});
+  const Origin wide = MakeOrigin("h3", {{Ip(10, 77, 3, 1), 16}});
+  auto text = [](std::uint32_t ip, std::vector<const Origin*> heardBy, std::uint32_t rows) {
+    return DeviceHintText(DeviceHints(ip, heardBy, rows), ip, heardBy);
+  };
+  EXPECT_EQ(text(Ip(10, 77, 2, 255), {&h2}, 1),
+            "Unusable address: 10.77.2.255 is the broadcast address of 10.77.2.0/24, the network "
+            "of interface h2 (10.77.2.1/24) that found it; nothing can reach the device until its "
+            "address is changed.");
+  EXPECT_EQ(text(Ip(10, 77, 0, 0), {&h2, &wide}, 1),
+            "Unusable address: 10.77.0.0 is the address of the network 10.77.0.0/16 itself, not "
+            "of a device in it (interface h3 (10.77.3.1/16) found it); nothing can reach the "
+            "device until its address is changed.");
+  EXPECT_EQ(text(Ip(0, 0, 0, 0), {&h2}, 1),
+            "Unusable address: 0.0.0.0 is no device's address; nothing can reach the device "
+            "until its address is changed.");
+  EXPECT_EQ(text(Ip(10, 77, 2, 1), {&h2}, 2),
+            "Duplicate address: another device in the list has 10.77.2.1 too.\n"
+            "Duplicate address: 10.77.2.1 is this computer's own address on interface h2 that "
+            "found it; the device cannot be reached there until its address is changed.");
 }
 
 TEST(DeviceHints, PlaceholdersAreFilledOnceAndNothingElseIsAFormat) {

@@ -7,10 +7,10 @@
 
 namespace {
 
-std::string ToUpperAscii(std::string text) {
+// In place: a copy of a typed password would be one more buffer to wipe.
+void ToUpperAscii(std::string& text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
 }
 
 }  // namespace
@@ -74,14 +74,16 @@ void EditControl::TypeChar(unsigned codePoint) {
   if (codePoint < 0x20 || codePoint == 0x7F) return;  // Enter, Tab, Escape: the dialog's keys
   std::string typed;
   if (!utf8::Append(typed, codePoint)) return;
-  if (IsUpperCase()) typed = ToUpperAscii(typed);
+  if (IsUpperCase()) ToUpperAscii(typed);
   std::size_t after = m_hwnd->text.size() - (m_selEnd - m_selStart) + typed.size();
   if (after > m_limit) {
+    SecureWipe(typed);
     ::SendMessage(m_hwnd->parent, WM_COMMAND, MAKEWPARAM(m_hwnd->id, EN_MAXTEXT),
                   reinterpret_cast<LPARAM>(m_hwnd));
     return;
   }
   Splice(m_selStart, m_selEnd, typed);
+  SecureWipe(typed);
   Changed();
 }
 
@@ -96,9 +98,9 @@ void EditControl::Backspace() {
   Changed();
 }
 
-void EditControl::ReplaceSelection(const std::string& text) {
-  std::string insert = text.substr(0, text.find_first_of("\r\n"));
-  if (IsUpperCase()) insert = ToUpperAscii(insert);
+void EditControl::ReplaceSelection(std::string_view text) {
+  std::string insert(text.substr(0, text.find_first_of("\r\n")));
+  if (IsUpperCase()) ToUpperAscii(insert);
   std::size_t kept = m_hwnd->text.size() - (m_selEnd - m_selStart);
   std::size_t room = kept < m_limit ? m_limit - kept : 0;
   std::size_t fit = utf8::FitPrefix(insert, room);

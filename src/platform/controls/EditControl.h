@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/system/WindowSystem.h"
 
@@ -25,8 +26,9 @@ class EditControl final : public WindowControl {
  private:
   void TypeChar(unsigned codePoint);
   void Backspace();
-  // Inserts as much of text as the limit allows in place of the selection.
-  void ReplaceSelection(const std::string& text);
+  // Inserts as much of text as the limit allows in place of the selection (read in place: a
+  // pasted password is copied only into buffers that are wiped).
+  void ReplaceSelection(std::string_view text);
   // Puts new text in place of [start, end) and moves the caret after it.
   void Splice(std::size_t start, std::size_t end, const std::string& insert);
   void SetText(const char* text);

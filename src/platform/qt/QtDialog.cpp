@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "QtDialogEdit.h"
 #include "QtDialogIpAddress.h"
 #include "QtDialogLink.h"
+#include "QtDialogWindowState.h"
 #include "QtImages.h"
 #include "platform/afx/CDialog.h"
 #include "platform/afx/CWinApp.h"
@@ -48,6 +50,8 @@ QtDialog::QtDialog(CDialog& dialog, const QFont& font, QWidget* parent)
   RECT client{};
   GetClientRect(dialog.m_hWnd, &client);
   setFixedSize(client.right, client.bottom);
+  m_clientSize = size();
+  new QtDialogWindowState(this);
 
   for (HWND control : dialog.GetControlWindows()) {
     QWidget* widget = makeWidget(control);
@@ -207,6 +211,14 @@ void QtDialog::showEvent(QShowEvent* event) {
   // A modal dialog takes the keyboard at once, with the focus where the dialog put it.
   activateWindow();
   syncFocusFromWindows();
+}
+
+void QtDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // Maximized or full screen: the controls keep their layout in the middle of the window.
+  const QPoint offset(std::max(0, (width() - m_clientSize.width()) / 2),
+                      std::max(0, (height() - m_clientSize.height()) / 2));
+  for (auto& [control, widget] : m_widgets) widget->setGeometry(RectOf(control).translated(offset));
 }
 
 void QtDialog::keyPressEvent(QKeyEvent* event) {

@@ -2,7 +2,9 @@
 // pixel positions. The platform windows stay the truth: widgets write the user's changes to
 // them and follow their changes back; clicks, Enter and Escape go to the dialog's own
 // handlers, which end it with EndDialog. Tab order is the creation order of the controls.
-// Entry fields are named for assistive technology by their labels.
+// Entry fields are named for assistive technology by their labels. The dialog has the fixed
+// size of its template, except while the window system holds it maximized or full screen
+// (QtDialogWindowState): then its controls sit in the middle.
 #pragma once
 
 #include <QDialog>
@@ -32,6 +34,7 @@ class QtDialog final : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void reject() override;
@@ -50,5 +53,6 @@ class QtDialog final : public QDialog {
   CDialog& m_dialog;
   std::vector<std::pair<HWND, QWidget*>> m_widgets;  // creation order
   std::vector<std::unique_ptr<QtDialogLink>> m_links;
+  QSize m_clientSize;  // the template's; the window is larger only while maximized
   bool m_syncingFocus = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/system/SecureWipe.h"
 #include "platform/system/WindowSystem.h"
 
 namespace {
@@ -10,32 +11,49 @@ int Utf8Bytes(char32_t cp) {
   return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
 }
 
-// The number of UTF-16 units at the start of text whose encoding fits in room bytes,
-// ending between characters.
-int FitUnits(const QString& text, int room) {
-  int units = 0;
-  int used = 0;
-  while (units < text.size()) {
-    int step = 1;
-    char32_t cp = text.at(units).unicode();
-    if (text.at(units).isHighSurrogate() && units + 1 < text.size() &&
-        text.at(units + 1).isLowSurrogate()) {
-      cp = QChar::surrogateToUcs4(text.at(units), text.at(units + 1));
-      step = 2;
-    }
-    // A lone surrogate is encoded as the replacement character.
-    int bytes = QChar::isSurrogate(cp) ? 3 : Utf8Bytes(cp);
-    if (used + bytes > room) break;
-    used += bytes;
-    units += step;
+// The code point at text[at] and the UTF-16 units it takes; a lone surrogate is encoded as the
+// replacement character.
+char32_t CodePointAt(const QString& text, int at, int& units) {
+  units = 1;
+  const QChar c = text.at(at);
+  if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+    units = 2;
+    return QChar::surrogateToUcs4(c, text.at(at + 1));
   }
-  return units;
+  return c.isSurrogate() ? 0xFFFD : c.unicode();
 }
 
-QString UpperAscii(QString text) {
-  for (QChar& c : text)
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-  return text;
+// Bytes of UTF-8 of text[from, to), counted where it lies.
+int Utf8BytesOf(const QString& text, int from, int to) {
+  int bytes = 0;
+  for (int at = from, units = 1; at < to; at += units)
+    bytes += Utf8Bytes(CodePointAt(text, at, units));
+  return bytes;
+}
+
+// The number of UTF-16 units of text[from, to) from its start whose encoding fits in room
+// bytes, ending between characters.
+int FitUnits(const QString& text, int from, int to, int room) {
+  int at = from;
+  int used = 0;
+  while (at < to) {
+    int units = 1;
+    const int bytes = Utf8Bytes(CodePointAt(text, at, units));
+    if (used + bytes > room) break;
+    used += bytes;
+    at += units;
+  }
+  return at - from;
+}
+
+// Overwrites a text this object alone holds before it is released. One whose buffer others
+// share (the line edit's own) is only let go: writing would copy it first.
+void Wipe(QString& text) {
+  if (text.isDetached() && text.capacity() > 0) {
+    QChar* data = text.data();
+    SecureWipe(data, static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
+  }
+  text.clear();
 }
 
 }  // namespace
@@ -43,8 +61,18 @@ QString UpperAscii(QString text) {
 QtDialogEditValidator::QtDialogEditValidator(HWND edit, QObject* parent)
     : QValidator(parent), m_edit(edit) {}
 
+QtDialogEditValidator::~QtDialogEditValidator() {
+  Wipe(m_accepted);
+}
+
+void QtDialogEditValidator::setAccepted(const QString& text) {
+  // A copy of its own, so that it can be wiped: the field's text may be a password.
+  Wipe(m_accepted);
+  m_accepted = QString(text.constData(), text.size());
+}
+
 int QtDialogEditValidator::Utf8Length(const QString& text) {
-  return static_cast<int>(text.toUtf8().size());
+  return Utf8BytesOf(text, 0, static_cast<int>(text.size()));
 }
 
 QValidator::State QtDialogEditValidator::validate(QString& input, int& pos) const {
@@ -64,16 +92,22 @@ QValidator::State QtDialogEditValidator::validate(QString& input, int& pos) cons
   const int insertedEnd = static_cast<int>(input.size()) - tail;
   if (insertedEnd <= head) return Acceptable;  // only deleted
 
-  QString inserted = input.mid(head, insertedEnd - head);
-  if ((GetWindowStyle(m_edit) & ES_UPPERCASE) != 0) inserted = UpperAscii(inserted);
-  const QString kept = input.left(head) + input.mid(insertedEnd);
+  // Everything is measured and cut in the input itself: no copy of a typed password is made.
+  const int kept =
+      Utf8BytesOf(input, 0, head) + Utf8BytesOf(input, insertedEnd, static_cast<int>(input.size()));
   const auto limit = static_cast<long long>(::SendMessage(m_edit, EM_GETLIMITTEXT, 0, 0));
-  const long long room = std::max(0LL, limit - Utf8Length(kept));
-  inserted.truncate(FitUnits(inserted, static_cast<int>(std::min<long long>(room, 1 << 30))));
-
-  QString result = input.left(head) + inserted + input.mid(insertedEnd);
-  if (result == before && input != before) return Invalid;  // nothing of it fits
-  input = result;
-  pos = head + static_cast<int>(inserted.size());
+  const long long room = std::max(0LL, limit - kept);
+  const int fit =
+      FitUnits(input, head, insertedEnd, static_cast<int>(std::min<long long>(room, 1 << 30)));
+  const bool changed = input != before;
+  input.remove(head + fit, insertedEnd - head - fit);
+  if ((GetWindowStyle(m_edit) & ES_UPPERCASE) != 0)
+    for (int at = head; at < head + fit; ++at) {
+      const QChar c = input.at(at);
+      if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+        input[at] = QChar(c.unicode() - 'a' + 'A');
+    }
+  if (changed && input == before) return Invalid;  // nothing of it fits
+  pos = head + fit;
   return Acceptable;
 }

@@ -15,10 +15,13 @@ class QtDialogEditValidator final : public QValidator {
 
  public:
   QtDialogEditValidator(HWND edit, QObject* parent);
+  ~QtDialogEditValidator() override;
 
+  // Works in input itself, making no copy of what is typed.
   State validate(QString& input, int& pos) const override;
-  // The text the field holds now; what the next change is compared with.
-  void setAccepted(const QString& text) { m_accepted = text; }
+  // The text the field holds now; what the next change is compared with. Kept in a copy of
+  // its own, wiped when it is replaced and when the validator goes.
+  void setAccepted(const QString& text);
 
   static int Utf8Length(const QString& text);
 

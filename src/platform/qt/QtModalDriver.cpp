@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "QtDialog.h"
+#include "QtDialogWindowState.h"
 #include "QtSaveFileDialog.h"
 #include "platform/afx/CDialog.h"
 #include "platform/system/Resources.h"
@@ -38,6 +39,7 @@ int QtModalDriver::MessageBox(HWND, const std::string& text, const std::string& 
   QMessageBox box(IconOf(type), QString::fromUtf8(caption.c_str()), QString::fromUtf8(text.c_str()),
                   QMessageBox::Ok, OwnerWidget());
   box.setTextFormat(Qt::PlainText);
+  new QtDialogWindowState(&box);  // a message box has a fixed size too
   box.exec();
   return IDOK;
 }
