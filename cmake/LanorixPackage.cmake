@@ -14,6 +14,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LANORIX_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Applies lib/sysctl.d/30-lanorix.conf on install (the system does from the next start on).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${LANORIX_PACKAGING_DIR}/debian/postinst)
 # Files 0644 and directories 0755 whatever the builder's umask; control files as dpkg wants.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
