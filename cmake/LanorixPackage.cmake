@@ -17,6 +17,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's Wayland platform: without it a Wayland desktop runs the program through XWayland, drawn
 # at a whole scale and stretched (blurred) at a fractional one.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+# Applies lib/sysctl.d/30-lanorix.conf on install (the system does from the next start on).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${LANORIX_PACKAGING_DIR}/debian/postinst)
 # Files 0644 and directories 0755 whatever the builder's umask; control files as dpkg wants.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

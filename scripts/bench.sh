@@ -5,7 +5,7 @@
 # fresh process (resident memory reuses what earlier runs freed); paint runs on Qt's offscreen
 # platform; start-up runs scripts/bench_startup.sh and the real path scripts/bench_discovery.sh
 # (both need root for network namespaces, otherwise skipped; the real path takes some 30
-# minutes, BENCH_DISCOVERY=0 leaves it out). Raw results land in <build dir>/bench-results/.
+# minutes and its stock desktop's rounds some 25 more, BENCH_DISCOVERY=0 leaves it out). Raw results land in <build dir>/bench-results/.
 # Figures are only comparable on an idle machine: check `uptime` first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +13,7 @@ dir=${1:-$root/build/bench}
 "$root/scripts/setup.sh" --test
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLANORIX_BENCH=ON >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target lanorix_bench lanorix_bench_paint lanorix devsim \
-  lanorix_bench_floor
+  lanorix_bench_floor lanorix_bench_bare
 out="$dir/bench-results"
 mkdir -p "$out"
 echo "== machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"

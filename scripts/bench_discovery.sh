@@ -22,12 +22,34 @@
 #                       divided by the rows
 # Rounds repeat every point (medians in the summary); sizes with 0 first (the idle baseline).
 #
+# The stock desktop (its own rounds, after the above): the program's --scan run by an ordinary
+# user (uid 65534 through setpriv: no real-time priority, no forced buffer size) against the
+# simulator pacing its replies at a link's frame rate (devsim --rate: 106,000 52-byte frames a
+# second on 100 Mbit/s Ethernet, 1,060,000 on 1 Gbit/s), and in the same rounds, as the same
+# user with the same buffer and sender, the bare reader (bench/bare_recv.cpp: recvmmsg in a
+# loop and a count), and the program run by root with the same buffer (kind "realtime": its
+# reader at real-time priority, which a desktop's real-time broker could give an ordinary
+# user's thread). Per run: listed (received) / sent, the loss reported, the kernel's drops
+# and the pace the simulator kept. Two ceilings:
+#   stock    net.core.rmem_max = 212,992 (Debian's and Ubuntu's default): the socket gets
+#            425,984 bytes, some 500 replies
+#   raised   net.core.rmem_max = 8,388,608 (what the package installs): 8 MiB, some 10,000
+# The ceiling is a setting of the whole machine, not of a network namespace, so it is not
+# changed here: an ordinary user's socket gets twice the smaller of what it asks for and the
+# ceiling, and the runs ask for exactly what that ceiling would give (--receive-buffer), which
+# needs the machine's own ceiling at least as high (checked; the bare reader prints what it
+# got).
+#
 # usage: bench_discovery.sh <lanorix> <devsim> <lanorix_bench_floor> [results dir]
 # Environment: BENCH_RUNS (rounds, default 3), BENCH_SIZES (default "1000 10000 100000"),
 # BENCH_TABLE (devices for the listed-on-screen-and-by-scan table, default
 # "200 300 1000 3000 10000"; empty for none), BENCH_MODES (default "scan screen"),
 # BENCH_CAPPED=0 (leaves out the 10,000 with a 212,992-byte buffer), BENCH_SUMMARY_OF=FILE
-# (only the summary of an earlier results file).
+# (only the summary of an earlier results file), BENCH_PARTS (default "main stock"; "stock"
+# for the stock desktop's rounds alone), BENCH_STOCK_RUNS (its rounds, default 10),
+# BENCH_STOCK_POINTS (ceiling:devices:frames a second, default "stock:10000:106000
+# stock:10000:1060000 raised:10000:1060000 raised:100000:1060000"), BENCH_STOCK_REALTIME=0
+# (leaves out the root runs).
 # Needs root for the namespaces (exits 77, skipped, without it) and Xvfb for the screen runs.
 set -u
 lanorix=${1:?usage: bench_discovery.sh <lanorix> <devsim> <lanorix_bench_floor> [results dir]}
@@ -237,8 +259,95 @@ run_floor() { # N ROUND
   echo "floor n=$1 round=$2 ${line#floor }" | tee -a "$results"
 }
 
+# The stock desktop's rounds ------------------------------------------------------------------
+parts=${BENCH_PARTS:-main stock}
+stock_runs=${BENCH_STOCK_RUNS:-10}
+stock_points=${BENCH_STOCK_POINTS:-stock:10000:106000 stock:10000:1060000 raised:10000:1060000 raised:100000:1060000}
+bare="$(dirname "$floor")/lanorix_bench_bare"
+# What the program asks for (8 MiB as the system counts it, half of it asked) and what an
+# ordinary user's socket gets under a ceiling: twice the smaller.
+program_half=$((4 << 20))
+declare -A ceiling_of=([stock]=212992 [raised]=8388608)
+socket_bytes() { # ceiling
+  echo $((2 * ($1 < program_half ? $1 : program_half)))
+}
+as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+
+# run_stock KIND N RATE CEILING ROUND: one discovery by the program (KIND program) or the bare
+# reader (bare) as an ordinary user, or by the program as root (realtime); appends a "stock"
+# line to the results.
+run_stock() {
+  local kind=$1 n=$2 rate=$3 ceiling=$4 round=$5
+  local bytes
+  bytes=$(socket_bytes "${ceiling_of[$ceiling]}")
+  e2e_devsim "$NETNS_DEV1" devsim --count "$n" --rate "$rate" --quiet
+  local sim=$E2E_PID sent0 drops0 listed lost=0 got=""
+  sent0=$(e2e_udp_counter "$NETNS_DEV1" OutDatagrams)
+  drops0=$(e2e_udp_counter "$NETNS_HOST" RcvbufErrors)
+  if [[ $kind == bare ]]; then
+    got=$(timeout 600 ip netns exec "$NETNS_HOST" "${as_user[@]}" "$bare" --device 10.77.1.2 \
+      --count "$n" --idle-ms 2000 --receive-buffer "$bytes")
+    listed=$(sed -n 's/.* received=\([0-9]*\).*/\1/p' <<<"$got")
+    got=" rcvbuf=$(sed -n 's/.* rcvbuf=\([0-9]*\).*/\1/p' <<<"$got")"
+  else
+    local who=("${as_user[@]}")
+    [[ $kind == realtime ]] && who=()
+    timeout 600 ip netns exec "$NETNS_HOST" "${who[@]}" "$lanorix" --scan \
+      --profile "$work/none.ini" --receive-buffer "$bytes" >"$work/scan.out" 2>"$work/scan.err"
+    listed=$(wc -l <"$work/scan.out")
+    lost=$(sed -n 's/^lanorix: Replies lost: \([0-9]*\) .*/\1/p' "$work/scan.err")
+  fi
+  local sent=$(($(e2e_udp_counter "$NETNS_DEV1" OutDatagrams) - sent0))
+  local drops=$(($(e2e_udp_counter "$NETNS_HOST" RcvbufErrors) - drops0))
+  e2e_stop "$sim"
+  local pace
+  pace=$(sed -n 's/^devsim: burst of [0-9]* frames in [0-9]* us (\([0-9]*\) frames.*/\1/p' \
+    "$work/devsim.err")
+  echo "stock kind=$kind n=$n rate=$rate ceiling=$ceiling round=$round sent=$sent" \
+    "listed=${listed:-0} lost=${lost:-0} kernel_drops=$drops pace=${pace:-0}$got" \
+    "load=$(cut -d' ' -f1 /proc/loadavg)" | tee -a "$results"
+}
+
+# Summary of the stock lines: per point, what each listed in every round.
+summarise_stock() {
+  awk '
+  function kv(line, key) { return match(line, " " key "=[^ ]*") ? substr(line, RSTART + length(key) + 2, RLENGTH - length(key) - 2) : "" }
+  function median(list,   v, n, i, j, t) {
+    n = split(list, v, " ")
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
+    return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+  }
+  function cell(k) {
+    if (!runs[k]) return "-"
+    return "all in " all[k] + 0 " of " runs[k] ": " got[k] (wrong[k] ? " (LOSS MISREPORTED in " wrong[k] ")" : "")
+  }
+  $1 == "stock" {
+    p = kv($0, "ceiling") " " kv($0, "n") " " kv($0, "rate")
+    if (!(p in seen)) { seen[p] = 1; order[++np] = p }
+    k = p " " kv($0, "kind")
+    runs[k]++
+    if (kv($0, "listed") == kv($0, "n")) all[k]++
+    got[k] = got[k] (got[k] == "" ? "" : ", ") kv($0, "listed")
+    if (kv($0, "kind") != "bare" && kv($0, "lost") + kv($0, "listed") != kv($0, "sent")) wrong[k]++
+    paces[p] = paces[p] " " kv($0, "pace"); loads[p] = loads[p] " " kv($0, "load")
+  }
+  END {
+    if (!np) exit
+    print ""
+    print "== the stock desktop: an ordinary user, paced replies (listed in each round; all = rounds that listed every one)"
+    print "| ceiling | devices | rate asked (kept, median) | program --scan | bare reader | real-time reader (root) | load |"
+    print "|---|---|---|---|---|---|---|"
+    for (i = 1; i <= np; i++) {
+      p = order[i]; split(p, f, " ")
+      printf "| %s | %d | %d/s (%d/s) | %s | %s | %s | %.1f |\n", f[1], f[2], f[3], median(paces[p]),
+        cell(p " program"), cell(p " bare"), cell(p " realtime"), median(loads[p])
+    }
+  }' "$1"
+}
+
 if [[ -n ${BENCH_SUMMARY_OF:-} ]]; then
-  summarise "$BENCH_SUMMARY_OF"
+  [[ $parts == *main* ]] && summarise "$BENCH_SUMMARY_OF"
+  summarise_stock "$BENCH_SUMMARY_OF"
   exit 0
 fi
 e2e_require_root
@@ -252,10 +361,12 @@ out=${4:-$work/results}
 mkdir -p "$out/traces"
 results="$out/discovery.txt"
 : >"$results"
+[[ $parts == *main* ]] || modes=""
 e2e_netns_setup bench
 [[ $modes == *screen* ]] && e2e_xvfb "$NETNS_HOST"
 
 echo "== machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$results"
+[[ $parts == *main* ]] || runs=0 table=""
 for ((round = 1; round <= runs; round++)); do
   for n in 0 $sizes; do
     ((n > 0)) && run_floor "$n" "$round"
@@ -270,6 +381,29 @@ done
 for n in $table; do
   for mode in $modes; do run_program "$mode" "$n" default root table; done
 done
+if [[ $parts == *stock* ]]; then
+  rmem_max=$(cat /proc/sys/net/core/rmem_max)
+  for point in $stock_points; do
+    ceiling=${point%%:*}
+    want=${ceiling_of[$ceiling]}
+    ((rmem_max >= (want < program_half ? want : program_half))) ||
+      echo "== the machine's net.core.rmem_max ($rmem_max) is below what the $ceiling" \
+        "ceiling gives: its runs get less" | tee -a "$results"
+  done
+  chmod 711 "$work" # the profile path, which does not exist, is looked up as that user
+  for ((round = 1; round <= stock_runs; round++)); do
+    for point in $stock_points; do
+      IFS=: read -r ceiling n rate <<<"$point"
+      # Which goes first alternates, so that neither always meets the machine as the other left it.
+      if ((round % 2)); then kinds="program bare"; else kinds="bare program"; fi
+      [[ ${BENCH_STOCK_REALTIME:-1} == 0 ]] || kinds+=" realtime"
+      for kind in $kinds; do run_stock "$kind" "$n" "$rate" "$ceiling" "$round"; done
+    done
+  done
+fi
 echo "== load after: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$results"
 
-summarise "$results" | tee "$out/summary.txt"
+{
+  [[ $parts == *main* ]] && summarise "$results"
+  summarise_stock "$results"
+} | tee "$out/summary.txt"

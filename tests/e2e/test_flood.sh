@@ -9,6 +9,12 @@
 #    exactly what it did not list.
 #    Run by an ordinary user (another uid, no capabilities) with Debian's buffer, it may lose
 #    some; it reports exactly what it did not list.
+#    The same burst paced at 100 Mbit/s line rate (106,000 replies a second, what a real link
+#    carries), run by an ordinary user whose socket gets what a stock desktop's ceiling gives
+#    (net.core.rmem_max 212,992: 425,984 bytes, some 500 replies): every reply is listed. The
+#    window is kept asleep while the burst arrives, so the reader has the processor; a loaded
+#    machine can still keep it off for longer than the buffer lasts, so it may be tried three
+#    times.
 # 2. A flood of 200,000 replies, every fourth followed by an empty, a 1-byte, a 53-byte, a
 #    2,048-byte or a random datagram: the program stays responsive (a timer ticking every 50 ms
 #    through the flood is never a second late: that catches starvation on a loaded machine or
@@ -34,6 +40,7 @@ e2e_init
 flood=${LANORIX_FLOOD_COUNT:-200000}
 burst=10000
 debian_rcvbuf=212992
+stock_rcvbuf=425984 # what an ordinary user's socket gets under net.core.rmem_max 212,992
 
 e2e_netns_setup fl
 
@@ -125,6 +132,23 @@ if setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$lanorix" 2>/dev/
   ((scan_listed > 0)) || fail "the ordinary user's scan listed nothing"
   ((scan_lost == scan_sent - scan_listed)) ||
     fail "as an ordinary user --scan listed $scan_listed of $scan_sent but reported $scan_lost lost"
+
+  # 1c. Paced at line rate, the stock ceiling's buffer (the ceiling is the whole machine's
+  #     setting, so the program asks for no more than it would give).
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+  for ((try = 1; try <= 3; try++)); do
+    start_devsim --flood "$burst" --rate 106000
+    run_scan --receive-buffer "$stock_rcvbuf"
+    stop_devsim
+    echo "flood: burst of $burst at 106,000 a second, buffer $stock_rcvbuf, ordinary user:" \
+      "--scan listed $scan_listed, lost $scan_lost (sent $scan_sent, kernel drops" \
+      "$scan_drops; $(grep -o '[0-9]* frames/s' "$work/devsim.err"))"
+    ((scan_lost == scan_sent - scan_listed)) ||
+      fail "paced, --scan listed $scan_listed of $scan_sent but reported $scan_lost lost"
+    ((scan_listed == burst)) && break
+    ((try < 3)) || fail "paced at 100 Mbit/s, --scan listed $scan_listed of $burst in three tries"
+  done
+  as_user=()
 else
   echo "flood: no ordinary-user run (uid 65534 cannot run $lanorix)"
 fi

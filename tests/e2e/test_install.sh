@@ -50,6 +50,7 @@ expected=(
   usr/share/man/man1/lanorix.1.gz
   usr/share/doc/lanorix/copyright
   usr/share/doc/lanorix/changelog.gz
+  usr/lib/sysctl.d/30-lanorix.conf
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app.png")
@@ -114,6 +115,14 @@ dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" ||
 dpkg-deb -f "$deb" Recommends | grep -qw "qt6-wayland" ||
   fail "the package does not recommend Qt's Wayland platform (qt6-wayland)"
 mkdir "$work/unpacked" && dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x"
+# The receive-buffer ceiling: one setting, applied on install by the package's postinst.
+grep -qx 'net.core.rmem_max = 8388608' "$work/unpacked/usr/lib/sysctl.d/30-lanorix.conf" ||
+  fail "the sysctl file does not set net.core.rmem_max = 8388608"
+mkdir "$work/control" && dpkg-deb -e "$deb" "$work/control" || fail "dpkg-deb -e"
+[[ -x $work/control/postinst ]] || fail "the package has no executable postinst"
+sh -n "$work/control/postinst" || fail "the postinst is not a valid shell script"
+grep -q 'sysctl -q -p "/usr/lib/sysctl.d/$conf"' "$work/control/postinst" ||
+  fail "the postinst does not apply the sysctl file"
 readelf -S "$work/unpacked/usr/bin/lanorix" | grep -q "\.symtab" &&
   fail "the packaged program is not stripped"
 lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||

@@ -100,7 +100,7 @@ TEST_F(PosixReader, ABurstIsQueuedInArrivalOrderWithWhereEachCameFrom) {
     for (std::uint32_t i = first; i < first + kCount; ++i)
       ASSERT_EQ(sender->SendTo(&i, 4, kLoopback, port), 4);
     ASSERT_TRUE(WaitFor([&] { return receiver->Queued() == kCount; }));
-    EXPECT_TRUE(ReadableNow(receiver->NativeHandle()));
+    EXPECT_TRUE(WaitFor([&] { return ReadableNow(receiver->NativeHandle()); }));
     for (std::uint32_t i = first; i < first + kCount; ++i) {
       std::uint32_t got = ~0u;
       DatagramInfo info;
@@ -124,6 +124,67 @@ TEST_F(PosixReader, ABurstIsQueuedInArrivalOrderWithWhereEachCameFrom) {
   EXPECT_TRUE(receiver->HasWaiting());
   EXPECT_EQ(receiver->Receive(buf, sizeof buf), 1);
   EXPECT_FALSE(receiver->HasWaiting());
+}
+
+// While a burst goes on the event loop sleeps: its wake-up comes when the burst has been quiet
+// for a while, when a datagram has waited the longest hold, or at once when the queue is half
+// full. Times are long here so that a stalled sender on a loaded machine does not look like
+// the end of a burst.
+TEST_F(PosixReader, TheWakeUpWaitsForTheEndOfABurstWithinTheHold) {
+  struct Case {
+    const char* what;
+    std::chrono::milliseconds quiet, holdMax;
+    std::size_t queueLimit;
+    int datagrams;
+    std::chrono::milliseconds spacing;
+    bool wokenDuringBurst;
+  };
+  using std::chrono::milliseconds;
+  const Case cases[] = {
+      {"a burst within the hold", milliseconds(500), milliseconds(60000), 1024, 20, milliseconds(2),
+       false},
+      {"a burst longer than the hold", milliseconds(60000), milliseconds(50), 1024, 30,
+       milliseconds(5), true},
+      {"a half-full queue", milliseconds(60000), milliseconds(60000), 64, 40, milliseconds(0),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int fd = BoundSocket();
+    const int to = BoundSocket();
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(to, 0);
+    DatagramReader::Timing timing;
+    timing.quiet = c.quiet;
+    timing.holdMax = c.holdMax;
+    auto reader = DatagramReader::Start(fd, c.queueLimit, timing);
+    ASSERT_TRUE(reader);
+    sockaddr_in dest{};
+    dest.sin_family = AF_INET;
+    dest.sin_addr.s_addr = htonl(kLoopback);
+    dest.sin_port = htons(LocalPort(fd));
+    bool woken = false;
+    for (int i = 0; i < c.datagrams; ++i) {
+      ASSERT_EQ(sendto(to, &i, sizeof i, 0, reinterpret_cast<sockaddr*>(&dest), sizeof dest), 4);
+      std::this_thread::sleep_for(c.spacing);
+      woken = woken || ReadableNow(reader->WakeHandle());
+    }
+    ASSERT_TRUE(WaitFor([&] { return reader->Queued() == static_cast<std::size_t>(c.datagrams); }));
+    woken = woken || ReadableNow(reader->WakeHandle());
+    EXPECT_EQ(woken, c.wokenDuringBurst);
+    // Woken in the end, and the queue holds the whole burst in order.
+    EXPECT_TRUE(WaitFor([&] { return ReadableNow(reader->WakeHandle()); }));
+    DatagramInfo info;
+    for (int i = 0; i < c.datagrams; ++i) {
+      int got = -1;
+      ASSERT_EQ(reader->Take(&got, sizeof got, info), 4);
+      EXPECT_EQ(got, i);
+    }
+    EXPECT_FALSE(ReadableNow(reader->WakeHandle()));
+    reader.reset();
+    close(fd);
+    close(to);
+  }
 }
 
 TEST_F(PosixReader, EachDatagramKnowsTheAddressItWasSentTo) {

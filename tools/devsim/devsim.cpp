@@ -21,6 +21,9 @@
 // (no replies, no commands) for --reset-silence ms. Firmware update ("?") puts the device in
 // firmware-update mode, which shows as the suffix "-FW" on its name (the name is cut to 13
 // bytes first so the result fits 16 bytes); the mode lasts until devsim exits.
+// The replies to one request leave as fast as the system takes them, or with --rate FPS at
+// that many frames a second from the first (a link's pace; see PacedSender.h); then one line on
+// standard error tells the pace kept: devsim: burst of N frames in US us (R frames/s, asked FPS)
 // Every datagram received is logged to --log FILE as one line:
 //   <monotonic time in microseconds> <source ip>:<port> <length> <hex bytes>
 // Bound to a loopback address, devsim also listens on the loopback broadcast address
@@ -44,6 +47,7 @@
 #include <string>
 #include <vector>
 
+#include "PacedSender.h"
 #include "SimDevice.h"
 #include "protocol/DevicePacket.h"
 
@@ -69,7 +73,11 @@ const char kHelp[] =
     "  --reset-silence MS   silence after a soft reset (default 3000)\n"
     "  --log FILE           log every datagram received: time_us ip:port length hex\n"
     "  --flood N            answer the first request with N replies sent as fast as possible\n"
+    "                       (or at --rate)\n"
     "  --garbage            with --flood: mix in empty, 1-, 53-, 2048-byte and random datagrams\n"
+    "  --rate FPS           send the replies to a request at FPS frames a second, as a link\n"
+    "                       carries them (52-byte replies: 106000 for 100 Mbit/s Ethernet,\n"
+    "                       1060000 for 1 Gbit/s); default as fast as possible\n"
     "  --duration S         exit after S seconds (default: until SIGTERM or SIGINT)\n"
     "  --quiet              no messages on stderr about commands\n"
     "  --help               this text\n"
@@ -105,6 +113,7 @@ struct Options {
   long resetSilenceMs = 3000;
   std::string log;
   long flood = 0;
+  long rate = 0;
   bool garbage = false;
   double duration = 0;
   bool quiet = false;
@@ -168,6 +177,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ok = value(v) && (o.log = v, true);
     } else if (a == "--flood") {
       ok = value(v) && ParseLong(v, 0, 10000000, o.flood);
+    } else if (a == "--rate") {
+      ok = value(v) && ParseLong(v, 1, 100000000, o.rate);
     } else if (a == "--garbage") {
       o.garbage = true;
     } else if (a == "--duration") {
@@ -283,18 +294,18 @@ bool Answerable(const sockaddr_in& to) {
   return to.sin_port != 0 && a != 0 && a != 0xFFFFFFFFu && (a >> 28) != 0xE;
 }
 
-void Send(int fd, const sockaddr_in& to, const void* data, std::size_t len) {
+void Send(PacedSender& out, const sockaddr_in& to, const void* data, std::size_t len) {
   if (!Answerable(to)) return;
-  sendto(fd, data, len, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  out.Send(to, data, len);
 }
 
-void SendPacket(int fd, const sockaddr_in& to, const DEVICE_PACKET& p) {
+void SendPacket(PacedSender& out, const sockaddr_in& to, const DEVICE_PACKET& p) {
   BYTE bytes[DEVICE_PACKET_SIZE];
   p.Write(bytes);
-  Send(fd, to, bytes, sizeof bytes);
+  Send(out, to, bytes, sizeof bytes);
 }
 
-void Flood(int fd, const sockaddr_in& to, const Options& o) {
+void Flood(PacedSender& out, const sockaddr_in& to, const Options& o) {
   std::uint32_t seed = 2463534242u;
   auto next = [&seed] {
     seed ^= seed << 13;
@@ -304,14 +315,25 @@ void Flood(int fd, const sockaddr_in& to, const Options& o) {
   };
   std::vector<std::uint8_t> junk(2048);
   for (long k = 0; k < o.flood && !g_stop; ++k) {
-    SendPacket(fd, to, SimDevice::Generated(static_cast<std::uint32_t>(k), o.password).Reply());
+    SendPacket(out, to, SimDevice::Generated(static_cast<std::uint32_t>(k), o.password).Reply());
     if (!o.garbage || k % 4 != 3) continue;
     static const std::size_t kSizes[] = {0, 1, 53, 2048};
     std::size_t kind = static_cast<std::size_t>(k / 4) % 5;
     std::size_t len = kind < 4 ? kSizes[kind] : next() % 200;
     for (std::size_t i = 0; i < len; ++i) junk[i] = static_cast<std::uint8_t>(next());
-    Send(fd, to, junk.data(), len);
+    Send(out, to, junk.data(), len);
   }
+}
+
+// With --rate, the pace the sender kept (also with --quiet: the benchmarks read it).
+void ReportBurst(const PacedSender& out, const Options& o) {
+  if (o.rate == 0 || out.Frames() == 0) return;
+  const double seconds = static_cast<double>(out.ElapsedNs()) / 1e9;
+  std::fprintf(
+      stderr, "devsim: burst of %llu frames in %.0f us (%.0f frames/s, asked %ld)\n",
+      static_cast<unsigned long long>(out.Frames()), seconds * 1e6,
+      out.Frames() > 1 && seconds > 0 ? static_cast<double>(out.Frames() - 1) / seconds : 0.0,
+      o.rate);
 }
 
 }  // namespace
@@ -334,6 +356,7 @@ int main(int argc, char** argv) {
     if (fds[1].fd < 0) return 1;
   }
   const int fd = fds[0].fd;
+  PacedSender out(fd, static_cast<std::uint64_t>(o.rate));
   Log log;
   if (!log.Open(o.log)) {
     std::fprintf(stderr, "devsim: cannot write %s\n", o.log.c_str());
@@ -380,11 +403,17 @@ int main(int argc, char** argv) {
     if (packet.command == DEVICE_CMD_DISCOVER) {
       if (o.flood > 0 && !flooded) {
         flooded = true;
-        Flood(fd, from, o);
+        out.Start();
+        Flood(out, from, o);
+        out.Flush();
+        ReportBurst(out, o);
         continue;
       }
+      out.Start();
       for (const SimDevice& d : devices)
-        if (!d.Silent(now)) SendPacket(fd, from, d.Reply());
+        if (!d.Silent(now)) SendPacket(out, from, d.Reply());
+      out.Flush();
+      ReportBurst(out, o);
       continue;
     }
     for (SimDevice& d : devices) {

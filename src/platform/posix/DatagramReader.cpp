@@ -88,7 +88,8 @@ void WriteOne(int fd) {
 
 }  // namespace
 
-std::unique_ptr<DatagramReader> DatagramReader::Start(int fd, std::size_t queueLimit) {
+std::unique_ptr<DatagramReader> DatagramReader::Start(int fd, std::size_t queueLimit,
+                                                      Timing timing) {
   const int wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   const int stopFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (fd < 0 || wakeFd < 0 || stopFd < 0) {
@@ -96,7 +97,8 @@ std::unique_ptr<DatagramReader> DatagramReader::Start(int fd, std::size_t queueL
     if (stopFd >= 0) close(stopFd);
     return nullptr;
   }
-  std::unique_ptr<DatagramReader> reader(new DatagramReader(fd, wakeFd, stopFd, queueLimit));
+  std::unique_ptr<DatagramReader> reader(
+      new DatagramReader(fd, wakeFd, stopFd, queueLimit, timing));
   if (!StartThread(reader->m_thread, &DatagramReader::Main, reader.get()))
     return nullptr;  // no thread: the destructor closes the descriptors
   reader->m_started = true;
@@ -124,8 +126,9 @@ void* DatagramReader::Main(void* self) {
   return nullptr;
 }
 
-DatagramReader::DatagramReader(int fd, int wakeFd, int stopFd, std::size_t queueLimit)
-    : m_fd(fd), m_wakeFd(wakeFd), m_stopFd(stopFd), m_queueLimit(queueLimit) {
+DatagramReader::DatagramReader(int fd, int wakeFd, int stopFd, std::size_t queueLimit,
+                               Timing timing)
+    : m_fd(fd), m_wakeFd(wakeFd), m_stopFd(stopFd), m_queueLimit(queueLimit), m_timing(timing) {
   // Value-initialised: their pages are touched here, not by the reader.
   for (std::size_t i = 0; i < kPreparedChunks; ++i) m_spare.push_back(std::make_unique<Chunk>());
 }
@@ -268,12 +271,14 @@ void DatagramReader::Push(Batch& batch, std::size_t count) {
   if (keep == 0) return;
   const std::size_t queuedNow = m_queued.fetch_add(keep) + keep;
   if (m_signaled) return;
-  // One wake-up for what arrives within kWakeDelay, or at once for a queue worth the trip.
+  // One wake-up when the burst has been quiet for a while, within the hold.
+  const Clock::time_point now = Clock::now();
   if (!m_wakeDue) {
     m_wakeDue = true;
-    m_wakeAt = Clock::now() + kWakeDelay;
+    m_holdEnd = now + m_timing.holdMax;
   }
-  if (queuedNow >= kWakeCount || Clock::now() >= m_wakeAt) Wake();
+  m_wakeAt = std::min(now + m_timing.quiet, m_holdEnd);
+  if (queuedNow >= m_queueLimit / 2 || now >= m_wakeAt) Wake();
 }
 
 void DatagramReader::Wake() {

@@ -1,8 +1,10 @@
 // Takes the datagrams of one socket off the system as fast as they arrive: a thread of its own
 // reads them in batches into a bounded queue, which the user-interface thread then reads one
-// datagram at a time. A wake-up descriptor is readable exactly while the queue holds any, so an
-// event loop is woken once per burst, not once per datagram. Where the system permits, the
-// thread runs at the lowest real-time priority, except while its queue overflows.
+// datagram at a time. A wake-up descriptor becomes readable once a burst is over (or has been
+// held long enough) and stays so until the queue is empty, so an event loop is woken once per
+// burst, not once per datagram, and not while the reader needs the processor. Where the
+// system permits, the thread runs at the lowest real-time priority, except while its queue
+// overflows.
 #pragma once
 
 #include <pthread.h>
@@ -18,6 +20,17 @@
 
 #include "platform/system/Services.h"
 
+// The event loop is left asleep while a burst is still arriving and woken once it has been
+// quiet for a while: on a machine of few processors it would otherwise take the processor from
+// the reader, whose socket buffer lasts a few milliseconds of a burst at the usual size, and
+// it catches up from the queue after. A datagram waits unannounced for holdMax at most (the
+// window shows what came at least that often in a long burst), and none once the queue is
+// half full.
+struct DatagramReaderTiming {
+  std::chrono::microseconds quiet{1000};
+  std::chrono::microseconds holdMax{200000};
+};
+
 class DatagramReader {
  public:
   // At most this many datagrams wait; one arriving past it is dropped and counted.
@@ -30,18 +43,15 @@ class DatagramReader {
   static constexpr std::size_t kChunkEntries = 1024;
   static constexpr std::size_t kPreparedChunks = 16;
   static constexpr std::size_t kSpareChunks = 32;
-  // The event loop is woken once for what arrives within this time (or for this many datagrams
-  // at once): a burst that the reader takes in a few datagrams at a time does not wake it for
-  // each few.
-  static constexpr std::chrono::microseconds kWakeDelay{1000};
-  static constexpr std::size_t kWakeCount = 256;
+  using Timing = DatagramReaderTiming;
   // In a burst the socket is read at this pace; the system's buffer holds what arrives
   // meanwhile (at full speed some 35 replies, a sixth of a 212,992-byte buffer).
   static constexpr std::chrono::microseconds kBurstPause{50};
 
   // Starts reading the socket fd, which stays the caller's; null when no thread or wake-up
-  // descriptor can be had. queueLimit: kQueueLimit but in tests.
-  static std::unique_ptr<DatagramReader> Start(int fd, std::size_t queueLimit = kQueueLimit);
+  // descriptor can be had. queueLimit and timing: the defaults but in tests.
+  static std::unique_ptr<DatagramReader> Start(int fd, std::size_t queueLimit = kQueueLimit,
+                                               Timing timing = Timing{});
   // Stops the thread and waits for it; what is queued is dropped.
   ~DatagramReader();
   DatagramReader(const DatagramReader&) = delete;
@@ -88,7 +98,7 @@ class DatagramReader {
     pthread_mutex_t m_mutex;
   };
 
-  DatagramReader(int fd, int wakeFd, int stopFd, std::size_t queueLimit);
+  DatagramReader(int fd, int wakeFd, int stopFd, std::size_t queueLimit, Timing timing);
   static void* Main(void* self);
   void Run();
   // Reads what the socket holds, batch by batch, until it holds nothing or we stop; returns
@@ -110,6 +120,7 @@ class DatagramReader {
   const int m_wakeFd;
   const int m_stopFd;
   const std::size_t m_queueLimit;
+  const Timing m_timing;
   pthread_t m_thread{};
   bool m_started = false;
   std::atomic<bool> m_stopping{false};
@@ -129,10 +140,12 @@ class DatagramReader {
   // The thread's own once it runs: whether it may and does run at real-time priority.
   bool m_mayBeRealTime = false;
   bool m_realTime = false;
-  // The thread's own: a wake-up is due at m_wakeAt for datagrams queued unannounced.
+  // The thread's own: a wake-up is due at m_wakeAt for datagrams queued unannounced, at
+  // m_holdEnd at the latest.
   using Clock = std::chrono::steady_clock;
   bool m_wakeDue = false;
   Clock::time_point m_wakeAt;
+  Clock::time_point m_holdEnd;
 
   // The consumer's side: the chunks taken over from m_incoming as a whole.
   Chunks m_ready;
