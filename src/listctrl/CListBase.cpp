@@ -1,5 +1,5 @@
-// CListBase core: construction, saved descriptions, the four translations, showing and
-// hiding columns, the sort state and the sort forwarding.
+// CListBase core: construction, the four translations, showing and hiding columns, the sort
+// state and the sort forwarding.
 #include "listctrl/CListBase.h"
 
 #include <cstdint>
@@ -13,33 +13,6 @@
 // test sets level 1 before the first construction.
 int CListBase::s_nCommonControlsLevel = 0;
 
-void SavedColumn::SetTitle(const char* text) {
-  if (text == nullptr) {
-    title.reset();
-    desc.pszText = nullptr;
-    return;
-  }
-  size_t n = std::strlen(text);
-  auto copy = std::make_unique<char[]>(n + 1);
-  std::memcpy(copy.get(), text, n + 1);
-  title = std::move(copy);
-  desc.pszText = title.get();
-}
-
-int CopyTextTruncated(const char* text, char* buf, int capacity) {
-  if (buf == nullptr || capacity < 1) return 0;
-  size_t n = text != nullptr ? std::strlen(text) : 0;
-  size_t limit = static_cast<size_t>(capacity) - 1;
-  if (n > limit) {
-    n = limit;
-    // Back off to the start of a UTF-8 sequence rather than cut it.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) --n;
-  }
-  if (n > 0) std::memcpy(buf, text, n);
-  buf[n] = '\0';
-  return static_cast<int>(n);
-}
-
 CListBase::CListBase() {
   if (s_nCommonControlsLevel == 0) s_nCommonControlsLevel = 2;
   m_clrHot = GetSysColor(COLOR_HOTLIGHT);
@@ -50,51 +23,6 @@ CListBase::~CListBase() {
   m_bmpArrowAsc.DeleteObject();
   m_bmpArrowDesc.DeleteObject();
   m_imlArrows.DeleteImageList();
-}
-
-std::unique_ptr<SavedColumn> CListBase::CopyColumnDescription(const LVCOLUMNA& desc) {
-  auto copy = std::make_unique<SavedColumn>();
-  LVCOLUMNA& c = copy->desc;
-  c.mask = desc.mask;
-  c.fmt = (desc.mask & LVCF_FMT) != 0 ? desc.fmt : 0;
-  c.cx = (desc.mask & LVCF_WIDTH) != 0 ? desc.cx : 0;
-  c.iSubItem = (desc.mask & LVCF_SUBITEM) != 0 ? desc.iSubItem : 0;
-  c.iImage = (desc.mask & LVCF_IMAGE) != 0 ? desc.iImage : 0;
-  c.iOrder = (desc.mask & LVCF_ORDER) != 0 ? desc.iOrder : 0;
-  c.cchTextMax = 0;
-  c.pszText = nullptr;
-  if ((desc.mask & LVCF_TEXT) != 0) copy->SetTitle(desc.pszText);
-  return copy;
-}
-
-LVITEMA CListBase::SavedDescriptionOf(const LVITEMA& desc) {
-  LVITEMA d = desc;
-  d.iImage = (desc.mask & LVIF_IMAGE) != 0 ? desc.iImage : 0;
-  d.iIndent = (desc.mask & LVIF_INDENT) != 0 ? desc.iIndent : 0;
-  d.lParam = (desc.mask & LVIF_PARAM) != 0 ? desc.lParam : 0;
-  if ((desc.mask & LVIF_STATE) != 0) {
-    d.state = desc.state & desc.stateMask;
-  } else {
-    d.state = 0;
-    d.stateMask = 0;
-  }
-  d.iSubItem = 0;
-  d.cchTextMax = 0;
-  if ((desc.mask & LVIF_TEXT) == 0) d.pszText = nullptr;
-  return d;
-}
-
-std::unique_ptr<SavedItem> CListBase::CopyItemDescription(const LVITEMA& desc) {
-  auto copy = std::make_unique<SavedItem>();
-  copy->desc = SavedDescriptionOf(desc);
-  const char* text = copy->desc.pszText;
-  if (text != nullptr && text != LPSTR_TEXTCALLBACKA) {
-    size_t n = std::strlen(text);
-    copy->text = std::make_unique<char[]>(n + 1);
-    std::memcpy(copy->text.get(), text, n + 1);
-    copy->desc.pszText = copy->text.get();
-  }
-  return copy;
 }
 
 COLUMN_DATA& CListBase::Column(int column) const {

@@ -12,12 +12,21 @@
 #include <memory>
 #include <vector>
 
-#include "listctrl/ListRecords.h"
+#include "listctrl/RowRecordPool.h"
+#include "listctrl/SavedDescriptions.h"
 #include "platform/afx/CWnd.h"
 #include "platform/system/CDC.h"
 #include "platform/system/CImageList.h"
 
 class CFont;
+
+struct COLUMN_DATA {
+  bool m_bCanHide = false;
+  bool m_bVisible = true;
+  int m_nHiddenWidth = 0;
+  int m_nLogicalOrder = 0;
+  std::unique_ptr<SavedColumn> m_pSavedColumn;
+};
 
 class CListBase {
  public:
@@ -31,11 +40,6 @@ class CListBase {
   virtual void PaintStateImage(CDC* dc, const LVITEMA& item, const RECT& rect);
   virtual void PaintCellText(CDC* dc, const LVITEMA& item, const LVCOLUMNA& column,
                              const RECT& rect);
-
-  static std::unique_ptr<SavedColumn> CopyColumnDescription(const LVCOLUMNA& desc);
-  static std::unique_ptr<SavedItem> CopyItemDescription(const LVITEMA& desc);
-  // What CopyItemDescription keeps of a description, by value; the text is still the caller's.
-  static LVITEMA SavedDescriptionOf(const LVITEMA& desc);
 
   // The four translations; a walk that meets a column number outside m_columns throws
   // CInvalidArgException.

@@ -16,7 +16,7 @@ struct Columns {
       auto data = std::make_unique<COLUMN_DATA>();
       data->m_bVisible = visible[c];
       data->m_nLogicalOrder = orders[c];
-      data->m_pSavedColumn = CListBase::CopyColumnDescription(LVCOLUMNA{});
+      data->m_pSavedColumn = CopyColumnDescription(LVCOLUMNA{});
       base.m_columns.push_back(std::move(data));
     }
   }
