@@ -19,124 +19,39 @@ CListBase::CListBase() {
 }
 
 CListBase::~CListBase() {
-  m_columns.clear();
   m_bmpArrowAsc.DeleteObject();
   m_bmpArrowDesc.DeleteObject();
   m_imlArrows.DeleteImageList();
 }
 
-COLUMN_DATA& CListBase::Column(int column) const {
-  if (column < 0 || column >= ColumnCount()) throw CInvalidArgException();
-  return *m_columns[static_cast<size_t>(column)];
-}
-
-int CListBase::ColumnFromControlIndex(int controlIndex) const {
-  int t = controlIndex;
-  for (int c = 0; c < ColumnCount(); ++c) {
-    if (!Column(c).m_bVisible)
-      ++t;
-    else if (c == t)
-      return c;
-  }
-  return -1;
-}
-
-int CListBase::ControlIndexFromColumn(int column) const {
-  int k = 0;
-  for (int c = 0; c < column; ++c)
-    if (Column(c).m_bVisible) ++k;
-  return k;
-}
-
-int CListBase::ColumnAtLogicalOrder(int logicalOrder) const {
-  for (int c = ColumnCount() - 1; c >= 0; --c)
-    if (Column(c).m_nLogicalOrder == logicalOrder) return c;
-  return -1;
-}
-
-int CListBase::LogicalOrderFromControl(int displayPos) const {
-  if (displayPos < 0) return -1;
-  int t = displayPos;
-  // Orders beyond the column count belong to no column, so the walk ends there.
-  for (int j = 0; j <= t && j < ColumnCount(); ++j) {
-    int c = ColumnAtLogicalOrder(j);
-    if (c < 0) continue;
-    if (!Column(c).m_bVisible)
-      ++t;
-    else if (j == t)
-      return j;
-  }
-  return -1;
-}
-
-int CListBase::ControlOrderFromLogical(int logicalOrder) const {
-  // Counts, per logical order below the given one, the column that holds it (the highest
-  // column number when several do) if it is visible.
-  int count = 0;
-  for (int c = ColumnCount() - 1; c >= 0; --c) {
-    int j = Column(c).m_nLogicalOrder;
-    if (j < 0 || j >= logicalOrder) continue;
-    if (ColumnAtLogicalOrder(j) != c) continue;
-    if (Column(c).m_bVisible) ++count;
-  }
-  return count;
-}
-
-int CListBase::ControlOrderForMove(int column, int position) const {
-  int from = Column(column).m_nLogicalOrder;
-  if (position <= from) return ControlOrderFromLogical(position);
-  // Moving right: the visible columns up to and including the target order end up before
-  // it, the column itself excepted.
-  int count = ControlOrderFromLogical(position == INT32_MAX ? position : position + 1);
-  if (Column(column).m_bVisible && from >= 0 && ColumnAtLogicalOrder(from) == column) --count;
-  return count < 0 ? 0 : count;
-}
-
-void CListBase::MoveLogicalOrder(int column, int position) {
-  int o = Column(column).m_nLogicalOrder;
-  if (position == o) return;
-  for (int c = 0; c < ColumnCount(); ++c) {
-    if (c == column) continue;
-    int& j = Column(c).m_nLogicalOrder;
-    if (position < o && j >= position && j < o)
-      ++j;
-    else if (position > o && j > o && j <= position)
-      --j;
-  }
-  Column(column).m_nLogicalOrder = position;
-}
-
 void CListBase::SetColumnVisible(int column, bool show) {
-  COLUMN_DATA& data = Column(column);
-  if (!data.m_bCanHide || data.m_bVisible == show) return;
+  if (!m_columns.CanHide(column) || m_columns.IsVisible(column) == show) return;
   if (!show) {
-    int k = ControlIndexFromColumn(column);
-    data.m_nHiddenWidth = static_cast<int>(SendToList(LVM_GETCOLUMNWIDTH, column));
+    int k = m_columns.ControlIndexFromColumn(column);
+    m_columns.SetHiddenWidth(column, static_cast<int>(SendToList(LVM_GETCOLUMNWIDTH, column)));
     Direct(LVM_DELETECOLUMN, static_cast<WPARAM>(k));
-    data.m_bVisible = false;
+    m_columns.SetVisible(column, false);
     return;
   }
-  bool noneVisible = true;
-  for (const auto& c : m_columns)
-    if (c->m_bVisible) noneVisible = false;
-  data.m_bVisible = true;
-  int k = ControlIndexFromColumn(column);
-  LVCOLUMNA desc = data.m_pSavedColumn->desc;
+  const bool noneVisible = !m_columns.AnyVisible();
+  m_columns.SetVisible(column, true);
+  int k = m_columns.ControlIndexFromColumn(column);
+  LVCOLUMNA desc = m_columns.Saved(column).desc;
   desc.mask |= LVCF_ORDER;
-  desc.iOrder = ControlOrderFromLogical(data.m_nLogicalOrder);
+  desc.iOrder = m_columns.ControlOrderFromLogical(m_columns.LogicalOrder(column));
   if (Direct(LVM_INSERTCOLUMNA, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&desc)) == -1) {
     // A column the control would not take is not present: keep it hidden.
-    data.m_bVisible = false;
+    m_columns.SetVisible(column, false);
     return;
   }
   if (k == 0) SetFirstColumnFormat(desc.fmt);
   if (m_nSortState != 0 && std::abs(m_nSortState) - 1 == column) ApplySortIndicators();
   if ((ListStyle() & LVS_OWNERDATA) == 0) {
     RestoreColumnCells(column);
-    if (k == 0 && !noneVisible) RestoreColumnCells(ColumnFromControlIndex(1));
+    if (k == 0 && !noneVisible) RestoreColumnCells(m_columns.ColumnFromControlIndex(1));
   }
   SendToList(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column),
-             static_cast<LPARAM>(static_cast<WORD>(data.m_nHiddenWidth)));
+             static_cast<LPARAM>(static_cast<WORD>(m_columns.HiddenWidth(column))));
 }
 
 void CListBase::RestoreColumnCells(int column) {
@@ -163,7 +78,7 @@ void CListBase::SetSortState(int state) {
 }
 
 void CListBase::HeaderClicked(NMLISTVIEW* notification) {
-  int c = ColumnFromControlIndex(notification->iSubItem);
+  int c = m_columns.ColumnFromControlIndex(notification->iSubItem);
   notification->iSubItem = c;
   if (c < 0) return;
   if (m_nSortState != 0 && std::abs(m_nSortState) == c + 1)
@@ -239,6 +154,6 @@ COLORREF CListBase::ListBkColor() const {
 int CListBase::SortColumnControlIndex() const {
   if (m_nSortState == 0) return -1;
   int c = std::abs(m_nSortState) - 1;
-  if (c >= ColumnCount() || !Column(c).m_bVisible) return -1;
-  return ControlIndexFromColumn(c);
+  if (c >= ColumnCount() || !m_columns.IsVisible(c)) return -1;
+  return m_columns.ControlIndexFromColumn(c);
 }

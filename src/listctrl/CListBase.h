@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "listctrl/ListColumnMap.h"
 #include "listctrl/RowRecordPool.h"
 #include "listctrl/SavedDescriptions.h"
 #include "platform/afx/CWnd.h"
@@ -19,14 +20,6 @@
 #include "platform/system/CImageList.h"
 
 class CFont;
-
-struct COLUMN_DATA {
-  bool m_bCanHide = false;
-  bool m_bVisible = true;
-  int m_nHiddenWidth = 0;
-  int m_nLogicalOrder = 0;
-  std::unique_ptr<SavedColumn> m_pSavedColumn;
-};
 
 class CListBase {
  public:
@@ -40,13 +33,6 @@ class CListBase {
   virtual void PaintStateImage(CDC* dc, const LVITEMA& item, const RECT& rect);
   virtual void PaintCellText(CDC* dc, const LVITEMA& item, const LVCOLUMNA& column,
                              const RECT& rect);
-
-  // The four translations; a walk that meets a column number outside m_columns throws
-  // CInvalidArgException.
-  int ColumnFromControlIndex(int controlIndex) const;
-  int ControlIndexFromColumn(int column) const;
-  int LogicalOrderFromControl(int displayPos) const;
-  int ControlOrderFromLogical(int logicalOrder) const;
 
   // Only for columns the user may hide; throws CInvalidArgException out of range.
   void SetColumnVisible(int column, bool show);
@@ -133,17 +119,22 @@ class CListBase {
   std::size_t RowRecordCount() const { return m_rowRecords.LiveCount(); }
 
   // Number of columns, hidden ones included.
-  int ColumnCount() const { return static_cast<int>(m_columns.size()); }
-  // Throws CInvalidArgException out of range.
-  COLUMN_DATA& Column(int column) const;
+  int ColumnCount() const { return m_columns.Count(); }
+  // The columns by column number: visibility, hiding, hidden widths, logical orders and the
+  // translations to the control's terms.
+  const ListColumnMap& Columns() const { return m_columns; }
+  // The user may hide the column from now on (the header's column menu); throws
+  // CInvalidArgException out of range.
+  void AllowHiding(int column) { m_columns.AllowHiding(column); }
+  // The owner's count of hideable columns, which deleting a column leaves alone.
+  void SetHideableCount(int count) { m_columns.SetHideableCount(count); }
 
   // 0 before the first construction, 1 without native sort flags in the header, 2 with them.
   static int s_nCommonControlsLevel;
 
   int m_nStateGap = 4;
   CWnd* m_pListWnd = nullptr;
-  std::vector<std::unique_ptr<COLUMN_DATA>> m_columns;
-  int m_nHideableCount = 0;
+  ListColumnMap m_columns;
   BOOL m_bShowSortIndicator = FALSE;
   BOOL m_bTintSortColumn = FALSE;
   CImageList m_imlArrows;
@@ -185,12 +176,6 @@ class CListBase {
   COLORREF ListBkColor() const;
   // Sort column's control index, -1 when there is none or it is hidden.
   int SortColumnControlIndex() const;
-  // The one rule by which a column's logical order changes.
-  void MoveLogicalOrder(int column, int position);
-  // Display position a visible column takes when its logical order moves to position.
-  int ControlOrderForMove(int column, int position) const;
-  // Column holding a logical order (highest column number first), -1 for none.
-  int ColumnAtLogicalOrder(int logicalOrder) const;
   // Writes every stored cell of a column back into the control.
   void RestoreColumnCells(int column);
   void AutoSizeLeadColumn(int headerItem, int column, bool withLabelMargin);

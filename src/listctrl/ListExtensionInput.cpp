@@ -26,17 +26,17 @@ bool CListBase::IsHeader(HWND hwnd) const {
 }
 
 void CListBase::OnContextMenu(HWND window, POINT) {
-  if (!IsHeader(window) || m_nHideableCount == 0) return;
+  if (!IsHeader(window) || m_columns.HideableCount() == 0) return;
   DesktopService* desktop = AfxServices().desktop;
   if (desktop == nullptr) return;
   auto* popup = new MenuObject;
   for (int c = ColumnCount() - 1; c >= 0; --c) {
-    const COLUMN_DATA& data = Column(c);
     MenuItem item;
-    const LVCOLUMNA& saved = data.m_pSavedColumn->desc;
+    const LVCOLUMNA& saved = m_columns.Saved(c).desc;
     item.text = (saved.mask & LVCF_TEXT) != 0 && saved.pszText != nullptr ? saved.pszText : "";
     item.id = kColumnMenuBase + static_cast<UINT>(c);
-    item.flags = (data.m_bVisible ? MF_CHECKED : MF_UNCHECKED) | (data.m_bCanHide ? 0 : MF_GRAYED);
+    item.flags = (m_columns.IsVisible(c) ? MF_CHECKED : MF_UNCHECKED) |
+                 (m_columns.CanHide(c) ? 0 : MF_GRAYED);
     popup->items.insert(popup->items.begin(), std::move(item));
   }
   CMenu menu;
@@ -54,7 +54,7 @@ bool CListBase::OnCommand(WPARAM wParam, LPARAM) {
   // The whole argument, notification code included, must name a column.
   if (wParam >= static_cast<WPARAM>(ColumnCount())) return false;
   const int c = static_cast<int>(wParam);
-  SetColumnVisible(c, !Column(c).m_bVisible);
+  SetColumnVisible(c, !m_columns.IsVisible(c));
   return true;
 }
 
@@ -75,7 +75,7 @@ bool CListBase::OnHeaderNotify(NMHDR* nmhdr, LRESULT* defaultResult) {
     case HDN_DIVIDERDBLCLICKA:
     case HDN_DIVIDERDBLCLICKW: {
       const int i = header->iItem;
-      const int c = ColumnFromControlIndex(i);
+      const int c = m_columns.ColumnFromControlIndex(i);
       if (m_bLabelInLeadColumn &&
           ((c > 0 && HeaderOrderOf(i) == 0) || (i == 0 && HeaderOrderOf(0) > 0))) {
         AutoSizeLeadColumn(i, c, c > 0);
@@ -85,9 +85,9 @@ bool CListBase::OnHeaderNotify(NMHDR* nmhdr, LRESULT* defaultResult) {
     }
     case HDN_ENDDRAG: {
       if (header->pitem == nullptr || header->pitem->iOrder < 0) return flag;
-      const int c = ColumnFromControlIndex(header->iItem);
-      const int p = LogicalOrderFromControl(header->pitem->iOrder);
-      if (c >= 0 && p >= 0) MoveLogicalOrder(c, p);
+      const int c = m_columns.ColumnFromControlIndex(header->iItem);
+      const int p = m_columns.LogicalOrderFromControl(header->pitem->iOrder);
+      if (c >= 0 && p >= 0) m_columns.MoveLogicalOrder(c, p);
       return flag;
     }
     case HDN_ITEMCLICKA:
@@ -142,7 +142,7 @@ void CListBase::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       if (i != 0 && p != 0)
         Direct(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), MAKELPARAM(LVSCW_AUTOSIZE, 0));
       else
-        AutoSizeLeadColumn(i, ColumnFromControlIndex(i), i > 0);
+        AutoSizeLeadColumn(i, m_columns.ColumnFromControlIndex(i), i > 0);
     }
     return;
   }

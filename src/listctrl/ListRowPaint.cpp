@@ -186,7 +186,7 @@ void CListBase::PaintRowCell(CDC* dc, RowLook& look, int p, int k, const LVCOLUM
     if (StateImageBounds(look.item, &r)) PaintStateImage(dc, imageDesc, r);
     if (CellBounds(look.item, 0, 1, &r)) PaintItemIcon(dc, imageDesc, r);
   }
-  cellDesc.iSubItem = ColumnFromControlIndex(k);
+  cellDesc.iSubItem = m_columns.ColumnFromControlIndex(k);
   PaintCellText(dc, cellDesc, column, textRect);
 }
 

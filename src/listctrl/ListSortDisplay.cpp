@@ -12,8 +12,8 @@ void CListBase::ApplySortIndicators() {
   if (header == nullptr) return;
   const bool native = s_nCommonControlsLevel == 2;
   for (int c = ColumnCount() - 1; c >= 0; --c) {
-    if (!Column(c).m_bVisible) continue;
-    const int k = ControlIndexFromColumn(c);
+    if (!m_columns.IsVisible(c)) continue;
+    const int k = m_columns.ControlIndexFromColumn(c);
     HDITEMA item;
     item.mask = native ? HDI_FORMAT : (HDI_FORMAT | HDI_IMAGE);
     if (::SendMessage(header, HDM_GETITEMA, static_cast<WPARAM>(k),

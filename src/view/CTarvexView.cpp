@@ -119,10 +119,7 @@ void CTarvexView::OnInitialUpdate() {
     const std::string heading = AfxLoadString(column.heading);
     list.InsertColumn(c, heading, column.format,
                       FittedColumnWidth(c, column.width, heading, measure), -1);
-    if (c > 0 && c < ColumnCount() && !Column(c).m_bCanHide) {
-      Column(c).m_bCanHide = true;
-      ++m_nHideableCount;
-    }
+    if (c > 0 && c < ColumnCount()) AllowHiding(c);
   }
   SendMessage(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_imgLarge.m_hImageList));
   SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_imgSmall.m_hImageList));

@@ -107,8 +107,7 @@ int ListFixture::InsertColumn(int column, const std::string& title, int width, b
   int r = static_cast<int>(
       Send(LVM_INSERTCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&c)));
   if (r >= 0 && canHide) {
-    m_list->Column(column).m_bCanHide = true;
-    ++m_list->m_nHideableCount;
+    m_list->AllowHiding(column);
   }
   return r;
 }

@@ -25,7 +25,7 @@ void InsertFormatted(ListFixture& f, int count) {
     col.cx = 50;
     col.pszText = title;
     f.Send(LVM_INSERTCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
-    f.List().Column(c).m_bCanHide = true;
+    f.List().AllowHiding(c);
   }
 }
 

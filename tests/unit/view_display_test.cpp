@@ -86,9 +86,9 @@ TEST_F(ViewFixture, FirstShowBuildsTheSixColumnsWithoutIndicator) {
     EXPECT_STREQ(text, columns[c].heading);
     EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, columns[c].format) << c;
     EXPECT_EQ(col.cx, columns[c].width) << c;
-    EXPECT_EQ(view->Column(c).m_bCanHide, c != 0) << c;
+    EXPECT_EQ(view->Columns().CanHide(c), c != 0) << c;
   }
-  EXPECT_EQ(view->m_nHideableCount, 5);
+  EXPECT_EQ(view->Columns().HideableCount(), 5);
   EXPECT_EQ(view->m_imgSmall.GetImageCount(), 7);
   EXPECT_EQ(view->m_imgLarge.GetImageCount(), 7);
   EXPECT_EQ(List().GetImageList(LVSIL_SMALL), view->m_imgSmall.m_hImageList);
@@ -102,8 +102,8 @@ TEST_F(ViewFixture, SavedLayoutIsAppliedAtFirstShow) {
   ASSERT_TRUE(StartView());
   EXPECT_EQ(view->m_nSortState, -4);
   EXPECT_EQ(view->m_nSortKey, -4);
-  EXPECT_FALSE(view->Column(2).m_bVisible);
-  EXPECT_EQ(view->Column(2).m_nHiddenWidth, 77);
+  EXPECT_FALSE(view->Columns().IsVisible(2));
+  EXPECT_EQ(view->Columns().HiddenWidth(2), 77);
   EXPECT_EQ(List().GetColumnWidth(4), 320);
   int order[6] = {};
   ASSERT_TRUE(List().GetColumnOrderArray(order, 6));
@@ -126,7 +126,7 @@ TEST_F(ViewFixture, LayoutOfAnotherColumnSetIsIgnored) {
   ASSERT_TRUE(StartView());
   EXPECT_EQ(view->m_nSortState, 2);
   EXPECT_EQ(view->m_nSortKey, 2);
-  for (int c = 0; c < 6; ++c) EXPECT_TRUE(view->Column(c).m_bVisible) << c;
+  for (int c = 0; c < 6; ++c) EXPECT_TRUE(view->Columns().IsVisible(c)) << c;
 }
 
 TEST_F(ViewFixture, AutoArrangeOffLeavesIndicatorUntilTheNextRowWhichStaysAtTheEnd) {

@@ -85,7 +85,7 @@ TEST_P(SortByClicks, RowsKeyStateAndIndicatorAgree) {
   // The indicator sits on the sort column's header item only, pointing the key's way.
   const int column = (c.key < 0 ? -c.key : c.key) - 1;
   std::vector<int> expected(c.hideColumn >= 0 ? 5 : 6, 0);
-  const int item = view->ControlIndexFromColumn(column);
+  const int item = view->Columns().ControlIndexFromColumn(column);
   expected[static_cast<size_t>(item)] = c.key > 0 ? 1 : -1;
   EXPECT_EQ(Indicators(), expected);
   EXPECT_TRUE(view->m_bTintSortColumn);
