@@ -1,28 +1,17 @@
-// CListBase core: construction, the four translations, showing and hiding columns, the sort
-// state and the sort forwarding.
+// CListBase core: construction, showing and hiding columns, the sort state and its display
+// as the owner sets them, and the records behind the items.
 #include "listctrl/CListBase.h"
 
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
-#include "platform/afx/InvalidArgException.h"
 #include "platform/system/Services.h"
 
-// No common-controls library to probe here: the header draws sort flags natively unless a
-// test sets level 1 before the first construction.
-int CListBase::s_nCommonControlsLevel = 0;
-
-CListBase::CListBase() {
-  if (s_nCommonControlsLevel == 0) s_nCommonControlsLevel = 2;
+CListBase::CListBase(CWnd* list) : m_link(list), m_sort(m_link, m_columns), m_geometry(m_link) {
+  if (ListSortDisplay::CommonControlsLevel() == 0) ListSortDisplay::SetCommonControlsLevel(2);
   m_clrHot = GetSysColor(COLOR_HOTLIGHT);
 }
 
-CListBase::~CListBase() {
-  m_bmpArrowAsc.DeleteObject();
-  m_bmpArrowDesc.DeleteObject();
-  m_imlArrows.DeleteImageList();
-}
+CListBase::~CListBase() = default;
 
 void CListBase::SetColumnVisible(int column, bool show) {
   if (!m_columns.CanHide(column) || m_columns.IsVisible(column) == show) return;
@@ -45,7 +34,7 @@ void CListBase::SetColumnVisible(int column, bool show) {
     return;
   }
   if (k == 0) SetFirstColumnFormat(desc.fmt);
-  if (m_nSortState != 0 && std::abs(m_nSortState) - 1 == column) ApplySortIndicators();
+  if (m_sort.State() != 0 && std::abs(m_sort.State()) - 1 == column) m_sort.ApplyIndicators();
   if ((ListStyle() & LVS_OWNERDATA) == 0) {
     RestoreColumnCells(column);
     if (k == 0 && !noneVisible) RestoreColumnCells(m_columns.ColumnFromControlIndex(1));
@@ -69,23 +58,22 @@ void CListBase::RestoreColumnCells(int column) {
 }
 
 void CListBase::SetSortState(int state) {
-  if (state == m_nSortState) return;
-  int old = m_nSortState;
-  m_nSortState = state;
-  ApplySortIndicators();
-  if (std::abs(state) != std::abs(old) && ListHwnd() != nullptr)
-    ::InvalidateRect(ListHwnd(), nullptr, TRUE);
+  m_sort.SetState(state);
+}
+
+void CListBase::ShowSortIndicator(bool show) {
+  m_sort.ShowIndicator(show);
+}
+
+void CListBase::EnableSortTint(bool on) {
+  m_sort.EnableTint(on);
 }
 
 void CListBase::HeaderClicked(NMLISTVIEW* notification) {
   int c = m_columns.ColumnFromControlIndex(notification->iSubItem);
   notification->iSubItem = c;
   if (c < 0) return;
-  if (m_nSortState != 0 && std::abs(m_nSortState) == c + 1)
-    m_nSortState = -m_nSortState;
-  else
-    m_nSortState = c + 1;
-  ApplySortIndicators();
+  m_sort.ColumnClicked(c);
 }
 
 int CListBase::ForwardCompare(LPARAM record1, LPARAM record2, LPARAM self) {
@@ -97,47 +85,6 @@ int CListBase::ForwardCompare(LPARAM record1, LPARAM record2, LPARAM self) {
                                   r2 != nullptr ? r2->m_lCallerData : 0, base->m_lCallerSortData);
 }
 
-int CListBase::HeaderOrderOf(int headerItem) const {
-  HWND header = HeaderHwnd();
-  if (header == nullptr) return -1;
-  HDITEMA item;
-  item.mask = HDI_ORDER;
-  if (::SendMessage(header, HDM_GETITEMA, static_cast<WPARAM>(headerItem),
-                    reinterpret_cast<LPARAM>(&item)) == 0)
-    return -1;
-  return item.iOrder;
-}
-
-int CListBase::HeaderIndexAt(int displayPos) const {
-  return static_cast<int>(
-      ::SendMessage(HeaderHwnd(), HDM_ORDERTOINDEX, static_cast<WPARAM>(displayPos), 0));
-}
-
-HWND CListBase::HeaderHwnd() const {
-  return reinterpret_cast<HWND>(Direct(LVM_GETHEADER));
-}
-
-LRESULT CListBase::Direct(UINT message, WPARAM wParam, LPARAM lParam) const {
-  return ::CallControlProc(ListHwnd(), message, wParam, lParam);
-}
-
-LRESULT CListBase::SendToList(UINT message, WPARAM wParam, LPARAM lParam) const {
-  return ::SendMessage(ListHwnd(), message, wParam, lParam);
-}
-
-LRESULT CListBase::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
-  if (m_pListWnd == nullptr) return 0;
-  return m_pListWnd->DefWindowProc(message, wParam, lParam);
-}
-
-DWORD CListBase::ListStyle() const {
-  return ::GetWindowStyle(ListHwnd());
-}
-
-int CListBase::ItemCount() const {
-  return static_cast<int>(SendToList(LVM_GETITEMCOUNT));
-}
-
 ROW_RECORD* CListBase::FetchRowRecord(int item) const {
   LVITEMA it;
   it.mask = LVIF_PARAM;
@@ -147,13 +94,7 @@ ROW_RECORD* CListBase::FetchRowRecord(int item) const {
   return reinterpret_cast<ROW_RECORD*>(it.lParam);
 }
 
-COLORREF CListBase::ListBkColor() const {
-  return static_cast<COLORREF>(SendToList(LVM_GETBKCOLOR));
-}
-
-int CListBase::SortColumnControlIndex() const {
-  if (m_nSortState == 0) return -1;
-  int c = std::abs(m_nSortState) - 1;
-  if (c >= ColumnCount() || !m_columns.IsVisible(c)) return -1;
-  return m_columns.ControlIndexFromColumn(c);
+LPARAM CListBase::ItemDataOf(int item) const {
+  const ROW_RECORD* record = FetchRowRecord(item);
+  return record != nullptr ? record->m_lCallerData : 0;
 }

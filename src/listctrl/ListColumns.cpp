@@ -1,7 +1,6 @@
 // CListBase column operations: every column request answered in column numbers, the control
 // holding only the visible columns.
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "listctrl/CListBase.h"
@@ -28,10 +27,7 @@ LRESULT CListBase::OnInsertColumn(WPARAM wParam, LPARAM lParam) {
   copy->desc.iOrder = 0;
   m_columns.Insert(c, std::move(copy), logicalOrder);
 
-  if (m_nSortState > 0 && c < m_nSortState)
-    ++m_nSortState;
-  else if (m_nSortState < 0 && c < -m_nSortState)
-    --m_nSortState;
+  m_sort.ColumnInserted(c);
 
   for (int i = ItemCount() - 1; i >= 0; --i) {
     // Fewer slots already read as empty slots from c on.
@@ -50,13 +46,7 @@ LRESULT CListBase::OnDeleteColumn(WPARAM wParam, LPARAM) {
   }
   m_columns.Erase(c);
 
-  if (m_nSortState != 0) {
-    int k = std::abs(m_nSortState) - 1;
-    if (c == k)
-      m_nSortState = 0;
-    else if (c < k)
-      m_nSortState += m_nSortState > 0 ? -1 : 1;
-  }
+  m_sort.ColumnDeleted(c);
 
   for (int i = ItemCount() - 1; i >= 0; --i) {
     if (ROW_RECORD* record = FetchRowRecord(i)) record->m_cells.EraseSlot(c);

@@ -124,11 +124,10 @@ void CTarvexView::OnInitialUpdate() {
   SendMessage(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_imgLarge.m_hImageList));
   SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_imgSmall.m_hImageList));
 
-  m_bShowSortIndicator = FALSE;
-  ApplySortIndicators();
+  ShowSortIndicator(false);
   EnableSortTint(false);
   SetSortState(2);
-  m_bLabelInLeadColumn = (GetStyle() & LVS_OWNERDRAWFIXED) != 0;
+  SetLabelInLeadColumn((GetStyle() & LVS_OWNERDRAWFIXED) != 0);
 
   if (ColumnCount() > 0) {
     BYTE* block = nullptr;
@@ -139,7 +138,7 @@ void CTarvexView::OnInitialUpdate() {
       delete[] block;
     }
   }
-  m_nSortKey = m_nSortState;
+  m_nSortKey = SortState();
   SortRows();
 }
 
@@ -319,8 +318,7 @@ int CTarvexView::SortedPosition(const CDeviceRecord& row) {
     const int mid = lo + (hi - lo) / 2;
     // The row's item data straight from the extension's record: a probe of a long list
     // should not cost a routed message.
-    const ROW_RECORD* record = FetchRowRecord(mid);
-    const LPARAM other = record != nullptr ? record->m_lCallerData : 0;
+    const LPARAM other = ItemDataOf(mid);
     if (CompareDeviceRows(other, reinterpret_cast<LPARAM>(&row), m_nSortKey) > 0)
       hi = mid;
     else

@@ -9,14 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "devices/CDeviceRecord.h"
+#include "devices/DeviceOrigins.h"
+#include "devices/DeviceReplySet.h"
 #include "listctrl/CListViewEx.h"
 #include "platform/afx/CMenu.h"
 #include "platform/system/CImageList.h"
 #include "protocol/CListSocket.h"
 #include "protocol/DevicePacket.h"
-#include "devices/CDeviceRecord.h"
-#include "devices/DeviceOrigins.h"
-#include "devices/DeviceReplySet.h"
 
 class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   DECLARE_MESSAGE_MAP()
@@ -64,7 +64,8 @@ class CTarvexView : public CListViewEx, public DeviceReplyTarget {
   void HideSortState();
   void ApplyAutoArrange();
 
-  // Signed sort key of CompareDeviceRows; follows m_nSortState (column c is key c + 1).
+  // Signed sort key of CompareDeviceRows; follows the list's SortState() (column c is key
+  // c + 1).
   int m_nSortKey = 0;
   CImageList m_imgSmall;
   CImageList m_imgLarge;

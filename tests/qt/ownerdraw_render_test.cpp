@@ -91,7 +91,7 @@ TEST(OwnerDrawRender, RowsPaintedByTheExtensionLookLikeTheControls) {
     QApplication::processEvents();
     // A click on row 0's check box, as the user does it.
     RECT box;
-    ASSERT_TRUE(list.StateImageBounds(0, &box));
+    ASSERT_TRUE(list.RowGeometry().StateImageBounds(0, &box));
     list.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(box.left + 2, box.top + 2));
     list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(box.left + 2, box.top + 2));
     QApplication::processEvents();
@@ -108,13 +108,13 @@ TEST(OwnerDrawRender, RowsPaintedByTheExtensionLookLikeTheControls) {
     r0.left = r1.left = LVIR_BOUNDS;
     ::CallControlProc(hwnd, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r0));
     ::CallControlProc(hwnd, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r1));
-    ASSERT_TRUE(list.CellBounds(1, 0, 2, &label1));
+    ASSERT_TRUE(list.RowGeometry().CellBounds(1, 0, 2, &label1));
     const int y0 = (r0.top + r0.bottom) / 2, y1 = (r1.top + r1.bottom) / 2;
     // The clicked check box shows checked at once; the row stays unselected.
     EXPECT_EQ(::CallControlProc(hwnd, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK) >> 12, 2);
     EXPECT_EQ(::CallControlProc(hwnd, LVM_GETITEMSTATE, 0, LVIS_SELECTED), 0);
     RECT box1;
-    ASSERT_TRUE(list.StateImageBounds(1, &box1));
+    ASSERT_TRUE(list.RowGeometry().StateImageBounds(1, &box1));
     int differing = 0;
     for (int dy = 0; dy < box.bottom - box.top; ++dy)
       for (int dx = 0; dx < box.right - box.left; ++dx)
@@ -128,7 +128,7 @@ TEST(OwnerDrawRender, RowsPaintedByTheExtensionLookLikeTheControls) {
     };
     EXPECT_TRUE(near(at(label1.left + 4, y1), highlight)) << "label box of the selected row";
     EXPECT_FALSE(near(at(label1.right - 2, y1), highlight)) << "no full-row selection";
-    EXPECT_EQ(at(170 + 125, y0), QtDC::ToQColor(list.m_clrSortTint)) << "tinted sort column";
+    EXPECT_EQ(at(170 + 125, y0), QtDC::ToQColor(list.SortDisplay().Tint())) << "tinted sort column";
     for (int y = 0; y < image.height(); y += 7)
       for (int x = 0; x < image.width(); x += 7)
         ASSERT_NE(QColor(image.pixel(x, y)), QColor(Qt::magenta))

@@ -249,8 +249,8 @@ std::string ListOpsRun::CheckColumns() {
   std::ostringstream e;
   CListViewEx& list = m_fixture.List();
   const int n = m_model.ColumnCount();
-  if (list.m_nSortState != m_model.sortState)
-    e << "sort state " << list.m_nSortState << " expected " << m_model.sortState << "; ";
+  if (list.SortState() != m_model.sortState)
+    e << "sort state " << list.SortState() << " expected " << m_model.sortState << "; ";
   if (m_fixture.OrderArray() != m_model.logical) e << "order array differs; ";
   for (int c = 0; c < n; ++c) {
     const ListModel::Column& mc = m_model.columns[static_cast<size_t>(c)];

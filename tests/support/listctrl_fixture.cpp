@@ -1,6 +1,7 @@
 #include "support/listctrl_fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/controls/CommonControls.h"
@@ -78,6 +79,11 @@ ListFixture::ListFixture(DWORD style, CListViewEx* list) : m_list(list ? list : 
 
 ListFixture::~ListFixture() {
   parent.DestroyWindow();
+}
+
+ListProbe& ListFixture::Probe() {
+  if (m_list != &m_ownList) std::abort();
+  return m_ownList;
 }
 
 HWND ListFixture::Header() {

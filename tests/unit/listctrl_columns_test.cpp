@@ -159,12 +159,12 @@ TEST_F(ListColumns, SortStateFollowsInsertedAndDeletedColumns) {
   for (const Case& k : cases) {
     ListFixture g;
     for (int c = 0; c < 4; ++c) g.InsertColumn(c, "C", 40);
-    g.List().m_nSortState = k.state;
+    g.List().SetSortState(k.state);
     if (k.insert)
       g.InsertColumn(k.column, "new", 40);
     else
       g.Send(LVM_DELETECOLUMN, static_cast<WPARAM>(k.column));
-    EXPECT_EQ(g.List().m_nSortState, k.expect) << k.name;
+    EXPECT_EQ(g.List().SortState(), k.expect) << k.name;
   }
 }
 
@@ -295,15 +295,15 @@ TEST_F(ListColumns, SortStateRepaintsOnlyWhenTheColumnChanges) {
 TEST_F(ListColumns, HeaderClickFlipsOrSetsSortStateInColumnNumbers) {
   MakeColumns(4);
   f.ClickHeader(1);
-  EXPECT_EQ(f.List().m_nSortState, 2);
+  EXPECT_EQ(f.List().SortState(), 2);
   f.ClickHeader(1);
-  EXPECT_EQ(f.List().m_nSortState, -2);
+  EXPECT_EQ(f.List().SortState(), -2);
   f.ClickHeader(2);
-  EXPECT_EQ(f.List().m_nSortState, 3);
+  EXPECT_EQ(f.List().SortState(), 3);
   // Column 0 hidden: header item 1 is now column number 2, the sort column.
   f.Send(WM_COMMAND, 0, 0);
   f.ClickHeader(1);
-  EXPECT_EQ(f.List().m_nSortState, -3);
+  EXPECT_EQ(f.List().SortState(), -3);
   ASSERT_EQ(f.parent.Count(LVN_COLUMNCLICK), 4);
   EXPECT_EQ(f.parent.seen.back().subItem, 2);  // the parent sees the column number
 }

@@ -44,13 +44,13 @@ TEST(ListViewRouting, DerivedColumnClickReplacesTheGenericOne) {
   f.ClickHeader(0);
   EXPECT_EQ(view.clicks, 1);
   EXPECT_EQ(view.lastColumn, 1);
-  EXPECT_EQ(view.m_nSortState, 2);
+  EXPECT_EQ(view.SortState(), 2);
   EXPECT_EQ(f.parent.Count(LVN_COLUMNCLICK), 0);  // handled: the parent does not see it
 
   ListFixture generic;
   for (int c = 0; c < 3; ++c) generic.InsertColumn(c, "C", 40);
   generic.ClickHeader(2);
-  EXPECT_EQ(generic.List().m_nSortState, 3);
+  EXPECT_EQ(generic.List().SortState(), 3);
   ASSERT_EQ(generic.parent.Count(LVN_COLUMNCLICK), 1);
   EXPECT_EQ(generic.parent.seen.back().subItem, 2);
 }
