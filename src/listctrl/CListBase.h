@@ -38,7 +38,7 @@ class CListBase {
   void AllowHiding(int column) { m_columns.AllowHiding(column); }
   // The count of hideable columns is the owner's to keep when it deletes one.
   void SetHideableCount(int count) { m_columns.SetHideableCount(count); }
-  // Shows or hides a column the user may hide; others stay as they are.
+  // Shows or hides a column the user may hide; does nothing for any other column.
   void SetColumnVisible(int column, bool show);
 
   // The sort state (column c ascending c + 1, descending -(c + 1), none 0) and its display.
@@ -46,7 +46,9 @@ class CListBase {
   int SortState() const { return m_sort.State(); }
   void SetSortState(int state);
   const ListSortDisplay& SortDisplay() const { return m_sort; }
+  // Headers without sort flags get their arrow images as the indicator is first shown.
   void ShowSortIndicator(bool show);
+  // Refused at 8 bits per pixel or fewer.
   void EnableSortTint(bool on);
 
   // Applies a saved layout block (8 bytes + 9 per column). False for a sort state or an
