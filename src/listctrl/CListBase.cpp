@@ -1,214 +1,46 @@
-// CListBase core: construction, saved descriptions, the four translations, showing and
-// hiding columns, the sort state and the sort forwarding.
+// CListBase core: construction, showing and hiding columns, the sort state and its display
+// as the owner sets them, and the records behind the items.
 #include "listctrl/CListBase.h"
 
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
-#include "platform/afx/InvalidArgException.h"
 #include "platform/system/Services.h"
 
-// No common-controls library to probe here: the header draws sort flags natively unless a
-// test sets level 1 before the first construction.
-int CListBase::s_nCommonControlsLevel = 0;
-
-void SavedColumn::SetTitle(const char* text) {
-  if (text == nullptr) {
-    title.reset();
-    desc.pszText = nullptr;
-    return;
-  }
-  size_t n = std::strlen(text);
-  auto copy = std::make_unique<char[]>(n + 1);
-  std::memcpy(copy.get(), text, n + 1);
-  title = std::move(copy);
-  desc.pszText = title.get();
-}
-
-int CopyTextTruncated(const char* text, char* buf, int capacity) {
-  if (buf == nullptr || capacity < 1) return 0;
-  size_t n = text != nullptr ? std::strlen(text) : 0;
-  size_t limit = static_cast<size_t>(capacity) - 1;
-  if (n > limit) {
-    n = limit;
-    // Back off to the start of a UTF-8 sequence rather than cut it.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) --n;
-  }
-  if (n > 0) std::memcpy(buf, text, n);
-  buf[n] = '\0';
-  return static_cast<int>(n);
-}
-
-CListBase::CListBase() {
-  if (s_nCommonControlsLevel == 0) s_nCommonControlsLevel = 2;
+CListBase::CListBase(CWnd* list) : m_link(list), m_sort(m_link, m_columns), m_geometry(m_link) {
+  if (ListSortDisplay::CommonControlsLevel() == 0) ListSortDisplay::SetCommonControlsLevel(2);
   m_clrHot = GetSysColor(COLOR_HOTLIGHT);
 }
 
-CListBase::~CListBase() {
-  m_columns.clear();
-  m_bmpArrowAsc.DeleteObject();
-  m_bmpArrowDesc.DeleteObject();
-  m_imlArrows.DeleteImageList();
-}
-
-std::unique_ptr<SavedColumn> CListBase::CopyColumnDescription(const LVCOLUMNA& desc) {
-  auto copy = std::make_unique<SavedColumn>();
-  LVCOLUMNA& c = copy->desc;
-  c.mask = desc.mask;
-  c.fmt = (desc.mask & LVCF_FMT) != 0 ? desc.fmt : 0;
-  c.cx = (desc.mask & LVCF_WIDTH) != 0 ? desc.cx : 0;
-  c.iSubItem = (desc.mask & LVCF_SUBITEM) != 0 ? desc.iSubItem : 0;
-  c.iImage = (desc.mask & LVCF_IMAGE) != 0 ? desc.iImage : 0;
-  c.iOrder = (desc.mask & LVCF_ORDER) != 0 ? desc.iOrder : 0;
-  c.cchTextMax = 0;
-  c.pszText = nullptr;
-  if ((desc.mask & LVCF_TEXT) != 0) copy->SetTitle(desc.pszText);
-  return copy;
-}
-
-LVITEMA CListBase::SavedDescriptionOf(const LVITEMA& desc) {
-  LVITEMA d = desc;
-  d.iImage = (desc.mask & LVIF_IMAGE) != 0 ? desc.iImage : 0;
-  d.iIndent = (desc.mask & LVIF_INDENT) != 0 ? desc.iIndent : 0;
-  d.lParam = (desc.mask & LVIF_PARAM) != 0 ? desc.lParam : 0;
-  if ((desc.mask & LVIF_STATE) != 0) {
-    d.state = desc.state & desc.stateMask;
-  } else {
-    d.state = 0;
-    d.stateMask = 0;
-  }
-  d.iSubItem = 0;
-  d.cchTextMax = 0;
-  if ((desc.mask & LVIF_TEXT) == 0) d.pszText = nullptr;
-  return d;
-}
-
-std::unique_ptr<SavedItem> CListBase::CopyItemDescription(const LVITEMA& desc) {
-  auto copy = std::make_unique<SavedItem>();
-  copy->desc = SavedDescriptionOf(desc);
-  const char* text = copy->desc.pszText;
-  if (text != nullptr && text != LPSTR_TEXTCALLBACKA) {
-    size_t n = std::strlen(text);
-    copy->text = std::make_unique<char[]>(n + 1);
-    std::memcpy(copy->text.get(), text, n + 1);
-    copy->desc.pszText = copy->text.get();
-  }
-  return copy;
-}
-
-COLUMN_DATA& CListBase::Column(int column) const {
-  if (column < 0 || column >= ColumnCount()) throw CInvalidArgException();
-  return *m_columns[static_cast<size_t>(column)];
-}
-
-int CListBase::ColumnFromControlIndex(int controlIndex) const {
-  int t = controlIndex;
-  for (int c = 0; c < ColumnCount(); ++c) {
-    if (!Column(c).m_bVisible)
-      ++t;
-    else if (c == t)
-      return c;
-  }
-  return -1;
-}
-
-int CListBase::ControlIndexFromColumn(int column) const {
-  int k = 0;
-  for (int c = 0; c < column; ++c)
-    if (Column(c).m_bVisible) ++k;
-  return k;
-}
-
-int CListBase::ColumnAtLogicalOrder(int logicalOrder) const {
-  for (int c = ColumnCount() - 1; c >= 0; --c)
-    if (Column(c).m_nLogicalOrder == logicalOrder) return c;
-  return -1;
-}
-
-int CListBase::LogicalOrderFromControl(int displayPos) const {
-  if (displayPos < 0) return -1;
-  int t = displayPos;
-  // Orders beyond the column count belong to no column, so the walk ends there.
-  for (int j = 0; j <= t && j < ColumnCount(); ++j) {
-    int c = ColumnAtLogicalOrder(j);
-    if (c < 0) continue;
-    if (!Column(c).m_bVisible)
-      ++t;
-    else if (j == t)
-      return j;
-  }
-  return -1;
-}
-
-int CListBase::ControlOrderFromLogical(int logicalOrder) const {
-  // Counts, per logical order below the given one, the column that holds it (the highest
-  // column number when several do) if it is visible.
-  int count = 0;
-  for (int c = ColumnCount() - 1; c >= 0; --c) {
-    int j = Column(c).m_nLogicalOrder;
-    if (j < 0 || j >= logicalOrder) continue;
-    if (ColumnAtLogicalOrder(j) != c) continue;
-    if (Column(c).m_bVisible) ++count;
-  }
-  return count;
-}
-
-int CListBase::ControlOrderForMove(int column, int position) const {
-  int from = Column(column).m_nLogicalOrder;
-  if (position <= from) return ControlOrderFromLogical(position);
-  // Moving right: the visible columns up to and including the target order end up before
-  // it, the column itself excepted.
-  int count = ControlOrderFromLogical(position == INT32_MAX ? position : position + 1);
-  if (Column(column).m_bVisible && from >= 0 && ColumnAtLogicalOrder(from) == column) --count;
-  return count < 0 ? 0 : count;
-}
-
-void CListBase::MoveLogicalOrder(int column, int position) {
-  int o = Column(column).m_nLogicalOrder;
-  if (position == o) return;
-  for (int c = 0; c < ColumnCount(); ++c) {
-    if (c == column) continue;
-    int& j = Column(c).m_nLogicalOrder;
-    if (position < o && j >= position && j < o)
-      ++j;
-    else if (position > o && j > o && j <= position)
-      --j;
-  }
-  Column(column).m_nLogicalOrder = position;
-}
+CListBase::~CListBase() = default;
 
 void CListBase::SetColumnVisible(int column, bool show) {
-  COLUMN_DATA& data = Column(column);
-  if (!data.m_bCanHide || data.m_bVisible == show) return;
+  if (!m_columns.CanHide(column) || m_columns.IsVisible(column) == show) return;
   if (!show) {
-    int k = ControlIndexFromColumn(column);
-    data.m_nHiddenWidth = static_cast<int>(SendToList(LVM_GETCOLUMNWIDTH, column));
+    int k = m_columns.ControlIndexFromColumn(column);
+    m_columns.SetHiddenWidth(column, static_cast<int>(SendToList(LVM_GETCOLUMNWIDTH, column)));
     Direct(LVM_DELETECOLUMN, static_cast<WPARAM>(k));
-    data.m_bVisible = false;
+    m_columns.SetVisible(column, false);
     return;
   }
-  bool noneVisible = true;
-  for (const auto& c : m_columns)
-    if (c->m_bVisible) noneVisible = false;
-  data.m_bVisible = true;
-  int k = ControlIndexFromColumn(column);
-  LVCOLUMNA desc = data.m_pSavedColumn->desc;
+  const bool noneVisible = !m_columns.AnyVisible();
+  m_columns.SetVisible(column, true);
+  int k = m_columns.ControlIndexFromColumn(column);
+  LVCOLUMNA desc = m_columns.Saved(column).desc;
   desc.mask |= LVCF_ORDER;
-  desc.iOrder = ControlOrderFromLogical(data.m_nLogicalOrder);
+  desc.iOrder = m_columns.ControlOrderFromLogical(m_columns.LogicalOrder(column));
   if (Direct(LVM_INSERTCOLUMNA, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(&desc)) == -1) {
     // A column the control would not take is not present: keep it hidden.
-    data.m_bVisible = false;
+    m_columns.SetVisible(column, false);
     return;
   }
   if (k == 0) SetFirstColumnFormat(desc.fmt);
-  if (m_nSortState != 0 && std::abs(m_nSortState) - 1 == column) ApplySortIndicators();
+  if (m_sort.State() != 0 && std::abs(m_sort.State()) - 1 == column) m_sort.ApplyIndicators();
   if ((ListStyle() & LVS_OWNERDATA) == 0) {
     RestoreColumnCells(column);
-    if (k == 0 && !noneVisible) RestoreColumnCells(ColumnFromControlIndex(1));
+    if (k == 0 && !noneVisible) RestoreColumnCells(m_columns.ColumnFromControlIndex(1));
   }
   SendToList(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column),
-             static_cast<LPARAM>(static_cast<WORD>(data.m_nHiddenWidth)));
+             static_cast<LPARAM>(static_cast<WORD>(m_columns.HiddenWidth(column))));
 }
 
 void CListBase::RestoreColumnCells(int column) {
@@ -226,23 +58,22 @@ void CListBase::RestoreColumnCells(int column) {
 }
 
 void CListBase::SetSortState(int state) {
-  if (state == m_nSortState) return;
-  int old = m_nSortState;
-  m_nSortState = state;
-  ApplySortIndicators();
-  if (std::abs(state) != std::abs(old) && ListHwnd() != nullptr)
-    ::InvalidateRect(ListHwnd(), nullptr, TRUE);
+  m_sort.SetState(state);
+}
+
+void CListBase::ShowSortIndicator(bool show) {
+  m_sort.ShowIndicator(show);
+}
+
+void CListBase::EnableSortTint(bool on) {
+  m_sort.EnableTint(on);
 }
 
 void CListBase::HeaderClicked(NMLISTVIEW* notification) {
-  int c = ColumnFromControlIndex(notification->iSubItem);
+  int c = m_columns.ColumnFromControlIndex(notification->iSubItem);
   notification->iSubItem = c;
   if (c < 0) return;
-  if (m_nSortState != 0 && std::abs(m_nSortState) == c + 1)
-    m_nSortState = -m_nSortState;
-  else
-    m_nSortState = c + 1;
-  ApplySortIndicators();
+  m_sort.ColumnClicked(c);
 }
 
 int CListBase::ForwardCompare(LPARAM record1, LPARAM record2, LPARAM self) {
@@ -254,47 +85,6 @@ int CListBase::ForwardCompare(LPARAM record1, LPARAM record2, LPARAM self) {
                                   r2 != nullptr ? r2->m_lCallerData : 0, base->m_lCallerSortData);
 }
 
-int CListBase::HeaderOrderOf(int headerItem) const {
-  HWND header = HeaderHwnd();
-  if (header == nullptr) return -1;
-  HDITEMA item;
-  item.mask = HDI_ORDER;
-  if (::SendMessage(header, HDM_GETITEMA, static_cast<WPARAM>(headerItem),
-                    reinterpret_cast<LPARAM>(&item)) == 0)
-    return -1;
-  return item.iOrder;
-}
-
-int CListBase::HeaderIndexAt(int displayPos) const {
-  return static_cast<int>(
-      ::SendMessage(HeaderHwnd(), HDM_ORDERTOINDEX, static_cast<WPARAM>(displayPos), 0));
-}
-
-HWND CListBase::HeaderHwnd() const {
-  return reinterpret_cast<HWND>(Direct(LVM_GETHEADER));
-}
-
-LRESULT CListBase::Direct(UINT message, WPARAM wParam, LPARAM lParam) const {
-  return ::CallControlProc(ListHwnd(), message, wParam, lParam);
-}
-
-LRESULT CListBase::SendToList(UINT message, WPARAM wParam, LPARAM lParam) const {
-  return ::SendMessage(ListHwnd(), message, wParam, lParam);
-}
-
-LRESULT CListBase::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
-  if (m_pListWnd == nullptr) return 0;
-  return m_pListWnd->DefWindowProc(message, wParam, lParam);
-}
-
-DWORD CListBase::ListStyle() const {
-  return ::GetWindowStyle(ListHwnd());
-}
-
-int CListBase::ItemCount() const {
-  return static_cast<int>(SendToList(LVM_GETITEMCOUNT));
-}
-
 ROW_RECORD* CListBase::FetchRowRecord(int item) const {
   LVITEMA it;
   it.mask = LVIF_PARAM;
@@ -304,13 +94,7 @@ ROW_RECORD* CListBase::FetchRowRecord(int item) const {
   return reinterpret_cast<ROW_RECORD*>(it.lParam);
 }
 
-COLORREF CListBase::ListBkColor() const {
-  return static_cast<COLORREF>(SendToList(LVM_GETBKCOLOR));
-}
-
-int CListBase::SortColumnControlIndex() const {
-  if (m_nSortState == 0) return -1;
-  int c = std::abs(m_nSortState) - 1;
-  if (c >= ColumnCount() || !Column(c).m_bVisible) return -1;
-  return ControlIndexFromColumn(c);
+LPARAM CListBase::ItemDataOf(int item) const {
+  const ROW_RECORD* record = FetchRowRecord(item);
+  return record != nullptr ? record->m_lCallerData : 0;
 }

@@ -2,66 +2,77 @@
 // cell, a signed sort state with its header indicator and column tint, owner-drawn rows and a
 // saved column layout. Not a window: CListViewEx routes the list window's messages here.
 //
-// Callers name columns by column number (all columns, hidden ones included); only this class
-// speaks to the control in control column indexes. Three ways reach the control: Direct()
-// (the control's own procedure), SendToList() (through the extension, translated) and
-// Default() (the message being handled, passed on).
+// Callers name columns by column number (all columns, hidden ones included); only the
+// extension speaks to the control in control column indexes. Its parts: the columns
+// (ListColumnMap), the sort state and its display (ListSortDisplay), where a row's parts are
+// (ListRowGeometry) and the item store (RowRecordPool). Callers read the first three and
+// change them through the extension, which keeps the control in step.
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <vector>
 
-#include "listctrl/ListRecords.h"
+#include "listctrl/ListColumnMap.h"
+#include "listctrl/ListControlLink.h"
+#include "listctrl/ListRowGeometry.h"
+#include "listctrl/ListSortDisplay.h"
+#include "listctrl/RowRecordPool.h"
+#include "listctrl/SavedDescriptions.h"
 #include "platform/afx/CWnd.h"
 #include "platform/system/CDC.h"
-#include "platform/system/CImageList.h"
 
 class CFont;
 
 class CListBase {
  public:
-  CListBase();
+  // list: the window whose messages come here; it outlives the extension's use of it.
+  explicit CListBase(CWnd* list);
   CListBase(const CListBase&) = delete;
   CListBase& operator=(const CListBase&) = delete;
   virtual ~CListBase();
 
-  // Drawing steps of owner-drawn rows that a derived class may replace.
-  virtual void PaintItemIcon(CDC* dc, const LVITEMA& item, const RECT& rect);
-  virtual void PaintStateImage(CDC* dc, const LVITEMA& item, const RECT& rect);
-  virtual void PaintCellText(CDC* dc, const LVITEMA& item, const LVCOLUMNA& column,
-                             const RECT& rect);
-
-  static std::unique_ptr<SavedColumn> CopyColumnDescription(const LVCOLUMNA& desc);
-  static std::unique_ptr<SavedItem> CopyItemDescription(const LVITEMA& desc);
-  // What CopyItemDescription keeps of a description, by value; the text is still the caller's.
-  static LVITEMA SavedDescriptionOf(const LVITEMA& desc);
-
-  // The four translations; a walk that meets a column number outside m_columns throws
-  // CInvalidArgException.
-  int ColumnFromControlIndex(int controlIndex) const;
-  int ControlIndexFromColumn(int column) const;
-  int LogicalOrderFromControl(int displayPos) const;
-  int ControlOrderFromLogical(int logicalOrder) const;
-
-  // Only for columns the user may hide; throws CInvalidArgException out of range.
+  // Columns: how many, hidden ones included, and what each is. Column numbers out of range
+  // throw CInvalidArgException here and in the map.
+  int ColumnCount() const { return m_columns.Count(); }
+  const ListColumnMap& Columns() const { return m_columns; }
+  // The user may hide the column from now on (the header's column menu lists it).
+  void AllowHiding(int column) { m_columns.AllowHiding(column); }
+  // The count of hideable columns is the owner's to keep when it deletes one.
+  void SetHideableCount(int count) { m_columns.SetHideableCount(count); }
+  // Shows or hides a column the user may hide; does nothing for any other column.
   void SetColumnVisible(int column, bool show);
-  void SetSortState(int state);
-  static int ForwardCompare(LPARAM record1, LPARAM record2, LPARAM self);
-  int HeaderOrderOf(int headerItem) const;
 
-  // Sort indicators and tint.
-  void ApplySortIndicators();
-  void BuildArrowImages();
+  // The sort state (column c ascending c + 1, descending -(c + 1), none 0) and its display.
+  // Setting the state does not sort the items: that is the owner's, by LVM_SORTITEMS.
+  int SortState() const { return m_sort.State(); }
+  void SetSortState(int state);
+  const ListSortDisplay& SortDisplay() const { return m_sort; }
+  // Headers without sort flags get their arrow images as the indicator is first shown.
+  void ShowSortIndicator(bool show);
+  // Refused at 8 bits per pixel or fewer.
   void EnableSortTint(bool on);
-  void RepaintOutsideItems();
 
   // Applies a saved layout block (8 bytes + 9 per column). False for a sort state or an
   // order out of range, or for orders that are not a permutation; true otherwise, also when
   // the block belongs to another column set and is ignored.
   bool ApplySavedLayout(const BYTE* block, size_t size);
 
-  // Column operations (list-view message arguments in, message result out).
+  // Owner-drawn rows: column 0's icon and label go with whichever column is shown first.
+  void SetLabelInLeadColumn(bool on) { m_geometry.SetLabelInLeadColumn(on); }
+  const ListRowGeometry& RowGeometry() const { return m_geometry; }
+
+  // Items whose records are alive (the records of items the control dropped by itself
+  // included, until the list is next emptied).
+  std::size_t RowRecordCount() const { return m_rowRecords.LiveCount(); }
+
+ protected:
+  // Drawing steps of owner-drawn rows that a derived class may replace.
+  virtual void PaintItemIcon(CDC* dc, const LVITEMA& item, const RECT& rect);
+  virtual void PaintStateImage(CDC* dc, const LVITEMA& item, const RECT& rect);
+  virtual void PaintCellText(CDC* dc, const LVITEMA& item, const LVCOLUMNA& column,
+                             const RECT& rect);
+
+  // The list window's messages, for CListViewEx's message map and the views built on it:
+  // list-view message arguments in, message result out.
   LRESULT OnInsertColumn(WPARAM wParam, LPARAM lParam);
   LRESULT OnDeleteColumn(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetColumn(WPARAM wParam, LPARAM lParam);
@@ -70,8 +81,6 @@ class CListBase {
   LRESULT OnSetColumnWidth(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetColumnOrderArray(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetColumnOrderArray(WPARAM wParam, LPARAM lParam);
-
-  // Item operations.
   LRESULT OnInsertItem(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetItem(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetItem(WPARAM wParam, LPARAM lParam);
@@ -81,19 +90,20 @@ class CListBase {
   LRESULT OnDeleteAllItems(WPARAM wParam, LPARAM lParam);
   LRESULT OnFindItem(WPARAM wParam, LPARAM lParam);
   LRESULT OnSortItems(WPARAM wParam, LPARAM lParam);
-  // Reflected display-information request; returns whether it was handled.
-  BOOL OnGetDispInfo(NMHDR* nmhdr, LRESULT* result);
-
-  // Band, custom draw and the events that move them.
-  BOOL OnEraseBkgnd(CDC* dc);
-  void OnCustomDraw(NMHDR* nmhdr, LRESULT* result);
-  void OnHScroll(UINT code, UINT pos, CWnd* scrollBar);
-  void OnSysColorChange();
+  LRESULT OnHitTest(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetExtendedStyle(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetExtendedStyle(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetBkColor(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetImageList(WPARAM wParam, LPARAM lParam);
-
-  // Column menu, header, keyboard, mouse, hit test, extended style and focus.
+  // Reflected display-information request; returns whether it was handled.
+  BOOL OnGetDispInfo(NMHDR* nmhdr, LRESULT* result);
+  void OnCustomDraw(NMHDR* nmhdr, LRESULT* result);
+  BOOL OnEraseBkgnd(CDC* dc);
+  void OnHScroll(UINT code, UINT pos, CWnd* scrollBar);
+  void OnSysColorChange();
+  // The header's column menu.
   void OnContextMenu(HWND window, POINT screenPoint);
+  // A command naming a column toggles it; false for any other.
   bool OnCommand(WPARAM wParam, LPARAM lParam);
   // defaultResult (may be null) receives the answer of the control's own processing.
   bool OnHeaderNotify(NMHDR* nmhdr, LRESULT* defaultResult = nullptr);
@@ -103,98 +113,58 @@ class CListBase {
   void OnLButtonDblClk(UINT flags, POINT point);
   void OnLButtonUp(UINT flags, POINT point);
   void OnMouseMove(UINT flags, POINT point);
-  void UpdateHotItem(POINT point);
-  void LoadHotCursors();
-  LRESULT OnHitTest(WPARAM wParam, LPARAM lParam);
-  LRESULT OnSetExtendedStyle(WPARAM wParam, LPARAM lParam);
-  LRESULT OnGetExtendedStyle(WPARAM wParam, LPARAM lParam);
   void OnSetFocus(HWND other);
   void OnKillFocus(HWND other);
-
-  // Owner-drawn rows and the geometry they share with hit testing and custom draw.
   void PaintRow(const DRAWITEMSTRUCT* dis);
-  std::unique_ptr<SavedItem> FetchItem(int item, int controlIndex) const;
-  bool CellBounds(int item, int controlIndex, int part, RECT* rect) const;
-  bool StateImageBounds(int item, RECT* rect);
-  int TextFitWidth(int width, CDC* dc, const LVITEMA& item) const;
-  void SetFirstColumnFormat(int format);
-  int HeaderIndexAt(int displayPos) const;
-
   // The header click rule: flips or sets the sort state for a clicked control column index,
   // writes the column number back into the notification and updates the indicators.
   void HeaderClicked(NMLISTVIEW* notification);
 
-  // Items whose records are alive (the records of items the control dropped by itself
-  // included, until the list is next emptied).
-  std::size_t RowRecordCount() const { return m_rowRecords.LiveCount(); }
+  // Column 0's justification, which owner-drawn rows align its label box by; inserting or
+  // showing the column sets it.
+  void SetFirstColumnFormat(int format);
+  // Ctrl held while the label sits in another lead column (Ctrl and + size the columns).
+  bool ControlKeyDown() const { return m_bCtrlDown; }
 
-  // Number of columns, hidden ones included.
-  int ColumnCount() const { return static_cast<int>(m_columns.size()); }
-  // Throws CInvalidArgException out of range.
-  COLUMN_DATA& Column(int column) const;
+  // For the views built on the extension: the control's own procedure, the list's background
+  // colour, and an item's data straight from its record (0 when the control cannot say),
+  // which costs no routed message.
+  LRESULT Direct(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    return m_link.Direct(message, wParam, lParam);
+  }
+  COLORREF ListBkColor() const { return m_link.BkColor(); }
+  LPARAM ItemDataOf(int item) const;
 
-  // 0 before the first construction, 1 without native sort flags in the header, 2 with them.
-  static int s_nCommonControlsLevel;
+ private:
+  HWND ListHwnd() const { return m_link.List(); }
+  HWND HeaderHwnd() const { return m_link.Header(); }
+  LRESULT SendToList(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    return m_link.Send(message, wParam, lParam);
+  }
+  LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return m_link.Default(message, wParam, lParam);
+  }
+  DWORD ListStyle() const { return m_link.Style(); }
+  bool IsOwnerDrawn() const { return m_link.IsOwnerDrawn(); }
+  int ItemCount() const { return m_link.ItemCount(); }
 
-  int m_nStateGap = 4;
-  CWnd* m_pListWnd = nullptr;
-  std::vector<std::unique_ptr<COLUMN_DATA>> m_columns;
-  int m_nHideableCount = 0;
-  BOOL m_bShowSortIndicator = FALSE;
-  BOOL m_bTintSortColumn = FALSE;
-  CImageList m_imlArrows;
-  CBitmap m_bmpArrowAsc;
-  CBitmap m_bmpArrowDesc;
-  int m_nAscImage = -1;
-  int m_nDescImage = -1;
-  COLORREF m_clrSortTint = 0;
-  int m_nSortState = 0;
-  int m_nFirstColumnFormat = 0;
-  bool m_bLabelInLeadColumn = false;
-  bool m_bCtrlDown = false;
-  bool m_bStateGapKnown = false;
-  DWORD m_dwExStyle = 0;
-  int m_nHotRow = -1;
-  COLORREF m_clrHot = 0;
-  HCURSOR m_hCursorNow = nullptr;
-  HCURSOR m_hCursorArrow = nullptr;
-  HCURSOR m_hCursorHand = nullptr;
-  PFNLVCOMPARE m_pfnCallerCompare = nullptr;
-  LPARAM m_lCallerSortData = 0;
-  bool m_bInDispInfo = false;
-
- protected:
-  HWND ListHwnd() const { return m_pListWnd != nullptr ? m_pListWnd->m_hWnd : nullptr; }
-  HWND HeaderHwnd() const;
-  LRESULT Direct(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-  LRESULT SendToList(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-  LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
-  DWORD ListStyle() const;
-  bool IsOwnerDrawn() const { return (ListStyle() & LVS_OWNERDRAWFIXED) != 0; }
-  int ItemCount() const;
   // The item's record as the control holds it; null when the control cannot say.
   ROW_RECORD* FetchRowRecord(int item) const;
   // Every deletion of an item goes this way: the control deletes it (by default processing
   // of the message being handled, or directly), then its record is released. False, with the
   // record kept, when there is no such item or the control keeps it.
   bool DeleteItemAndRecord(int item, bool byDefault, LPARAM lParam = 0);
-  COLORREF ListBkColor() const;
-  // Sort column's control index, -1 when there is none or it is hidden.
-  int SortColumnControlIndex() const;
-  // The one rule by which a column's logical order changes.
-  void MoveLogicalOrder(int column, int position);
-  // Display position a visible column takes when its logical order moves to position.
-  int ControlOrderForMove(int column, int position) const;
-  // Column holding a logical order (highest column number first), -1 for none.
-  int ColumnAtLogicalOrder(int logicalOrder) const;
   // Writes every stored cell of a column back into the control.
   void RestoreColumnCells(int column);
+  // The caller's comparison of LVM_SORTITEMS, handed the caller's item data.
+  static int ForwardCompare(LPARAM record1, LPARAM record2, LPARAM self);
+
   void AutoSizeLeadColumn(int headerItem, int column, bool withLabelMargin);
-  bool IsHeader(HWND hwnd) const;
   // Owner-drawn check boxes: inverts the check mark when the point is on a state image.
   bool ToggleCheckBoxAt(POINT point);
-  // Custom-draw post-paint of column 0: refills the icon area and draws its images again.
-  void RepaintIconArea(NMLVCUSTOMDRAW* cd);
+  void UpdateHotItem(POINT point);
+  void LoadHotCursors();
+
   // PaintRow's steps (ListRowPaint.cpp): the row's look from its state (false when the item
   // has no bounds), the hot font, the saved column-0 description its images come from, and
   // one cell: geometry, label box, background and text colours, images, text.
@@ -209,7 +179,31 @@ class CListBase {
   // plain background, and the text colours that go with each.
   void PaintCellBackground(CDC* dc, const RowLook& look, const RECT& cell, const RECT* box,
                            COLORREF cellBk) const;
+  std::unique_ptr<SavedItem> FetchItem(int item, int controlIndex) const;
+  int TextFitWidth(int width, CDC* dc, const LVITEMA& item) const;
+  // Custom-draw post-paint of column 0: refills the icon area and draws its images again.
+  void RepaintIconArea(NMLVCUSTOMDRAW* cd);
 
+  ListControlLink m_link;
+  ListColumnMap m_columns;
+  ListSortDisplay m_sort;
+  ListRowGeometry m_geometry;
   // Every item's record.
   RowRecordPool m_rowRecords;
+
+  int m_nFirstColumnFormat = 0;
+  // Input: the extended style as callers set it (hot tracking is the extension's own for
+  // owner-drawn lists), Ctrl held, the hot row and its colour and cursors.
+  DWORD m_dwExStyle = 0;
+  bool m_bCtrlDown = false;
+  int m_nHotRow = -1;
+  COLORREF m_clrHot = 0;
+  HCURSOR m_hCursorNow = nullptr;
+  HCURSOR m_hCursorArrow = nullptr;
+  HCURSOR m_hCursorHand = nullptr;
+  // The caller's comparison while LVM_SORTITEMS runs.
+  PFNLVCOMPARE m_pfnCallerCompare = nullptr;
+  LPARAM m_lCallerSortData = 0;
+  // A display-information request is being answered; one it causes is not answered again.
+  bool m_bInDispInfo = false;
 };

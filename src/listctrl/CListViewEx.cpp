@@ -41,9 +41,7 @@ ON_NOTIFY_REFLECT_EX(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT_EX(LVN_GETDISPINFOA, OnGetDispInfo)
 END_MESSAGE_MAP()
 
-CListViewEx::CListViewEx() {
-  m_pListWnd = this;
-}
+CListViewEx::CListViewEx() : CListBase(this) {}
 
 CListViewEx::~CListViewEx() = default;
 

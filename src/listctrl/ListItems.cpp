@@ -42,7 +42,7 @@ LRESULT CListBase::OnInsertItem(WPARAM, LPARAM lParam) {
   ask.lParam = reinterpret_cast<LPARAM>(record);
   ApplyTextRule(ask, ListStyle());
   // With column 0 hidden the control's first column is another column: its text is not this.
-  if (ColumnCount() > 0 && !Column(0).m_bVisible) {
+  if (ColumnCount() > 0 && !m_columns.IsVisible(0)) {
     ask.mask &= ~LVIF_TEXT;
     ask.pszText = nullptr;
   }
@@ -59,7 +59,7 @@ LRESULT CListBase::OnSetItem(WPARAM, LPARAM lParam) {
   if (c < 0 || c >= ColumnCount() || desc->iItem < 0) return 0;
   const LVITEMA saved = SavedDescriptionOf(*desc);
   LRESULT result = 1;
-  bool visible = Column(c).m_bVisible;
+  bool visible = m_columns.IsVisible(c);
   if ((visible && (desc->mask & ~LVIF_PARAM) != 0) || (c == 0 && (desc->mask & LVIF_STATE) != 0)) {
     LVITEMA ask = saved;
     ask.mask &= ~LVIF_PARAM;
@@ -68,7 +68,7 @@ LRESULT CListBase::OnSetItem(WPARAM, LPARAM lParam) {
     else
       ask.mask &= LVIF_STATE;
     if (ask.mask != 0) {
-      ask.iSubItem = ControlIndexFromColumn(c);
+      ask.iSubItem = m_columns.ControlIndexFromColumn(c);
       result = Direct(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&ask));
       if (result == 0) return 0;
     }
@@ -101,10 +101,10 @@ LRESULT CListBase::OnSetItemText(WPARAM wParam, LPARAM lParam) {
   textOnly.mask = LVIF_TEXT;
   const LVITEMA saved = SavedDescriptionOf(textOnly);
   LRESULT result = 1;
-  if (Column(c).m_bVisible) {
+  if (m_columns.IsVisible(c)) {
     LVITEMA ask = saved;
     ApplyTextRule(ask, ListStyle());
-    ask.iSubItem = ControlIndexFromColumn(c);
+    ask.iSubItem = m_columns.ControlIndexFromColumn(c);
     result = Direct(LVM_SETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&ask));
     if (result == 0) return 0;
   }
@@ -129,9 +129,9 @@ LRESULT CListBase::OnGetItem(WPARAM wParam, LPARAM lParam) {
   const UINT mask = desc->mask;
   const LPARAM callerLParam = desc->lParam;
   if (c < 0 || c >= ColumnCount() || desc->iItem < 0) return 0;
-  const bool visible = Column(c).m_bVisible;
+  const bool visible = m_columns.IsVisible(c);
   if (visible) {
-    desc->iSubItem = ControlIndexFromColumn(c);
+    desc->iSubItem = m_columns.ControlIndexFromColumn(c);
   } else {
     if ((mask & ~LVIF_STATE) != 0) desc->mask |= LVIF_PARAM;
     desc->mask &= LVIF_PARAM | LVIF_STATE;
@@ -166,8 +166,8 @@ LRESULT CListBase::OnGetItemText(WPARAM wParam, LPARAM lParam) {
   if (desc == nullptr) return 0;
   int c = desc->iSubItem;
   if (c < 0 || c >= ColumnCount() || i < 0) return 0;
-  if (Column(c).m_bVisible) {
-    desc->iSubItem = ControlIndexFromColumn(c);
+  if (m_columns.IsVisible(c)) {
+    desc->iSubItem = m_columns.ControlIndexFromColumn(c);
     LRESULT r = Direct(LVM_GETITEMTEXTA, wParam, lParam);
     desc->iSubItem = c;
     return r;
@@ -247,7 +247,7 @@ BOOL CListBase::OnGetDispInfo(NMHDR* nmhdr, LRESULT* result) {
   m_bInDispInfo = true;
   if (result != nullptr) *result = 0;
   const int k = info->item.iSubItem;
-  const int c = ColumnFromControlIndex(k);
+  const int c = m_columns.ColumnFromControlIndex(k);
   info->item.iSubItem = c;
   auto* record = reinterpret_cast<ROW_RECORD*>(info->item.lParam);
   if ((ListStyle() & LVS_OWNERDATA) == 0 && (info->item.mask & LVIF_TEXT) != 0 &&

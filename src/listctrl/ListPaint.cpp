@@ -1,11 +1,10 @@
-// CListBase owned painting: owner-drawn rows with the control's own look, the cell geometry
-// they share with hit testing, and the icon area repainted after custom draw.
+// CListBase painting steps of owner-drawn rows: the images and text of a cell (which a derived
+// class may replace), an item read whole for painting, and column 0's justification.
 #include <algorithm>
 #include <cstring>
 
 #include "listctrl/CListBase.h"
-#include "platform/system/CFont.h"
-#include "platform/system/Services.h"
+#include "platform/system/CImageList.h"
 
 namespace {
 
@@ -13,24 +12,6 @@ constexpr UINT kCellTextFlags =
     DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | DT_VCENTER | DT_END_ELLIPSIS;
 // Texts longer than this are read cut rather than doubled without end.
 constexpr size_t kMaxFetchCapacity = 1u << 20;
-
-bool ItemRect(HWND list, int item, int code, RECT* rect) {
-  rect->left = code;
-  return ::CallControlProc(list, LVM_GETITEMRECT, static_cast<WPARAM>(item),
-                           reinterpret_cast<LPARAM>(rect)) != 0;
-}
-
-bool SubItemRect(HWND list, int item, int controlIndex, RECT* rect) {
-  rect->top = controlIndex;
-  rect->left = LVIR_BOUNDS;
-  return ::CallControlProc(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(item),
-                           reinterpret_cast<LPARAM>(rect)) != 0;
-}
-
-HIMAGELIST ListImages(HWND list, int which) {
-  return reinterpret_cast<HIMAGELIST>(
-      ::CallControlProc(list, LVM_GETIMAGELIST, static_cast<WPARAM>(which), 0));
-}
 
 // Draws one image at the rectangle's top-left corner, clipped to the rectangle plus one pixel.
 void DrawListImage(CDC* dc, HIMAGELIST images, int index, const RECT& r, UINT style) {
@@ -46,7 +27,7 @@ void CListBase::PaintItemIcon(CDC* dc, const LVITEMA& item, const RECT& rect) {
   if (item.iImage <= 0) return;
   const bool selectedLook =
       (item.state & LVIS_SELECTED) != 0 && ::GetFocus() == ListHwnd() && ListHwnd() != nullptr;
-  DrawListImage(dc, ListImages(ListHwnd(), LVSIL_SMALL), item.iImage, rect,
+  DrawListImage(dc, m_link.ImageList(LVSIL_SMALL), item.iImage, rect,
                 selectedLook ? ILD_BLEND50 : ILD_NORMAL);
 }
 
@@ -55,7 +36,7 @@ void CListBase::PaintStateImage(CDC* dc, const LVITEMA& item, const RECT& rect) 
   if (n == 0) return;
   const bool selectedLook =
       (item.state & LVIS_SELECTED) != 0 && ::GetFocus() == ListHwnd() && ListHwnd() != nullptr;
-  DrawListImage(dc, ListImages(ListHwnd(), LVSIL_STATE), n - 1, rect,
+  DrawListImage(dc, m_link.ImageList(LVSIL_STATE), n - 1, rect,
                 selectedLook ? ILD_BLEND50 : ILD_NORMAL);
 }
 
@@ -99,90 +80,6 @@ std::unique_ptr<SavedItem> CListBase::FetchItem(int item, int controlIndex) cons
     buffer[capacity - 1] = '\0';
     if (std::strlen(buffer) < capacity - 1 || capacity >= kMaxFetchCapacity) return fetched;
   }
-}
-
-bool CListBase::CellBounds(int item, int controlIndex, int part, RECT* rect) const {
-  if (rect == nullptr) return false;
-  const HWND list = ListHwnd();
-  const bool leadMoved = m_bLabelInLeadColumn && HeaderOrderOf(0) > 0;
-  switch (part) {
-    case 0: {
-      RECT cell;
-      if (!SubItemRect(list, item, controlIndex, &cell)) return false;
-      if (controlIndex == 0) {
-        // The control reports the whole row for column 0.
-        RECT label;
-        if (!ItemRect(list, item, LVIR_LABEL, &label)) return false;
-        cell.right = label.right;
-        const int order0 = HeaderOrderOf(0);
-        if (order0 > 0) {
-          RECT before;
-          if (!SubItemRect(list, item, HeaderIndexAt(order0 - 1), &before)) return false;
-          cell.left = before.right;
-        }
-      }
-      *rect = cell;
-      return true;
-    }
-    case 1: {
-      RECT icon, cell0;
-      if (!ItemRect(list, item, LVIR_ICON, &icon) || !CellBounds(item, 0, 0, &cell0)) return false;
-      if (leadMoved) {
-        const int lead = HeaderIndexAt(0);
-        RECT leadCell;
-        if (!CellBounds(item, lead, 0, &leadCell)) return false;
-        const int distance = icon.left - cell0.left;
-        const int width = icon.right - icon.left;
-        const int leadWidth =
-            static_cast<int>(Direct(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(lead)));
-        icon.left = leadCell.left + distance;
-        icon.right = icon.left + width;
-        if (distance + width >= leadWidth) icon.right = leadCell.left + leadWidth - 1;
-      } else {
-        icon.right = std::min(icon.right, cell0.right);
-      }
-      *rect = icon;
-      return true;
-    }
-    case 2: {
-      RECT label;
-      if (!ItemRect(list, item, LVIR_LABEL, &label)) return false;
-      if (leadMoved) {
-        RECT cell0, leadCell;
-        if (!CellBounds(item, 0, 0, &cell0) || !CellBounds(item, HeaderIndexAt(0), 0, &leadCell))
-          return false;
-        const int shift = label.left - cell0.left;
-        label = leadCell;
-        label.left += shift;
-      }
-      *rect = label;
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
-bool CListBase::StateImageBounds(int item, RECT* rect) {
-  if (rect == nullptr) return false;
-  RECT base, icon;
-  const int baseColumn = m_bLabelInLeadColumn ? HeaderIndexAt(0) : 0;
-  if (!CellBounds(item, baseColumn, 0, &base) || !CellBounds(item, 0, 1, &icon)) return false;
-  RECT r{base.left, base.top, icon.left, base.bottom};
-  if (!IsRectEmpty(icon)) r.right = icon.left - 1;
-  if (!m_bStateGapKnown) {
-    int cx = 0;
-    HIMAGELIST states = ListImages(ListHwnd(), LVSIL_STATE);
-    if (states == nullptr || !states->GetImageSize(&cx, nullptr))
-      m_nStateGap = 4;
-    else
-      m_nStateGap = std::clamp((r.right - r.left) - cx, 0, 4);
-    m_bStateGapKnown = true;
-  }
-  r.left += m_nStateGap;
-  if (r.right >= base.right) r.right = base.right - 1;
-  *rect = r;
-  return true;
 }
 
 int CListBase::TextFitWidth(int width, CDC* dc, const LVITEMA& item) const {

@@ -87,7 +87,7 @@ void CListBase::PaintRow(const DRAWITEMSTRUCT* dis) {
   // Cell by cell in display order, until a column cannot be read.
   int cellLeft = look.bounds.left;
   for (int p = 0;; ++p) {
-    const int k = HeaderIndexAt(p);
+    const int k = m_link.HeaderIndexAt(p);
     LVCOLUMNA column;
     column.mask = LVCF_FMT | LVCF_WIDTH;
     if (k < 0 ||
@@ -122,13 +122,13 @@ bool CListBase::LookOfRow(int i, UINT state, RowLook* look) const {
   if (Direct(LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&look->bounds)) == 0)
     return false;
   look->label = look->bounds;
-  CellBounds(i, 0, 2, &look->label);
-  look->order0 = HeaderOrderOf(0);
+  m_geometry.CellBounds(i, 0, 2, &look->label);
+  look->order0 = m_link.HeaderOrderOf(0);
 
   look->focusRect = look->bounds;
-  if (look->fullRow && (look->order0 == 0 || m_bLabelInLeadColumn)) {
+  if (look->fullRow && (look->order0 == 0 || m_geometry.LabelInLeadColumn())) {
     const int leadWidth =
-        static_cast<int>(Direct(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(HeaderIndexAt(0))));
+        static_cast<int>(Direct(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(m_link.HeaderIndexAt(0))));
     look->focusRect.left = std::min(static_cast<int>(look->label.left), leadWidth);
   }
 
@@ -137,7 +137,7 @@ bool CListBase::LookOfRow(int i, UINT state, RowLook* look) const {
   look->normalText = look->hotFont ? m_clrHot : GetSysColor(COLOR_WINDOWTEXT);
   look->highlightText = look->hasFocus ? GetSysColor(COLOR_HIGHLIGHTTEXT) : look->normalText;
   look->listBk = ListBkColor();
-  look->sortIndex = m_bTintSortColumn ? SortColumnControlIndex() : -1;
+  look->sortIndex = m_sort.TintOn() ? m_sort.SortColumnControlIndex() : -1;
   return true;
 }
 
@@ -162,8 +162,8 @@ LVITEMA CListBase::LabelImageDesc(int i, const LVITEMA& row) const {
 void CListBase::PaintRowCell(CDC* dc, RowLook& look, int p, int k, const LVCOLUMNA& column,
                              const RECT& cell, LVITEMA& cellDesc, const LVITEMA& imageDesc) {
   // Geometry: the cell's background, its text rectangle and the width its text takes.
-  const COLORREF cellBk = k == look.sortIndex ? m_clrSortTint : look.listBk;
-  const bool labelCell = m_bLabelInLeadColumn ? p == 0 : k == 0;
+  const COLORREF cellBk = k == look.sortIndex ? m_sort.Tint() : look.listBk;
+  const bool labelCell = m_geometry.LabelInLeadColumn() ? p == 0 : k == 0;
   const RECT textRect = CellTextRect(cell, look.label, labelCell, k == 0);
   const int textWidth = textRect.right > textRect.left
                             ? TextFitWidth(textRect.right - textRect.left, dc, cellDesc)
@@ -183,10 +183,10 @@ void CListBase::PaintRowCell(CDC* dc, RowLook& look, int p, int k, const LVCOLUM
 
   if (labelCell) {
     RECT r;
-    if (StateImageBounds(look.item, &r)) PaintStateImage(dc, imageDesc, r);
-    if (CellBounds(look.item, 0, 1, &r)) PaintItemIcon(dc, imageDesc, r);
+    if (m_geometry.StateImageBounds(look.item, &r)) PaintStateImage(dc, imageDesc, r);
+    if (m_geometry.CellBounds(look.item, 0, 1, &r)) PaintItemIcon(dc, imageDesc, r);
   }
-  cellDesc.iSubItem = ColumnFromControlIndex(k);
+  cellDesc.iSubItem = m_columns.ColumnFromControlIndex(k);
   PaintCellText(dc, cellDesc, column, textRect);
 }
 
@@ -236,7 +236,7 @@ void CListBase::RepaintIconArea(NMLVCUSTOMDRAW* cd) {
   const bool selected = (it.state & LVIS_SELECTED) != 0;
 
   const COLORREF plain =
-      m_bTintSortColumn && SortColumnControlIndex() == 0 ? m_clrSortTint : ListBkColor();
+      m_sort.TintOn() && m_sort.SortColumnControlIndex() == 0 ? m_sort.Tint() : ListBkColor();
   COLORREF fill = plain;
   if (!leftmost && (m_dwExStyle & LVS_EX_FULLROWSELECT) != 0) {
     if (selected && hasFocus && (m_dwExStyle & kHotTrackingBits) != 0 &&
@@ -248,7 +248,7 @@ void CListBase::RepaintIconArea(NMLVCUSTOMDRAW* cd) {
       fill = GetSysColor(COLOR_BTNFACE);
   }
   dc->FillSolidRect(RECT{x0, label.top, std::min(label.left, label.right), label.bottom}, fill);
-  if (w0 <= m_nStateGap) return;
+  if (w0 <= m_geometry.StateGap()) return;
 
   const UINT style = selected && hasFocus ? ILD_SELECTED : ILD_NORMAL;
   auto states = reinterpret_cast<HIMAGELIST>(Direct(LVM_GETIMAGELIST, LVSIL_STATE));
@@ -256,7 +256,7 @@ void CListBase::RepaintIconArea(NMLVCUSTOMDRAW* cd) {
   RECT s;
   int cx = 0, cy = 0;
   if (states != nullptr && n > 0 && n - 1 < states->Count() && states->GetImageSize(&cx, &cy) &&
-      StateImageBounds(i, &s))
+      m_geometry.StateImageBounds(i, &s))
     dc->DrawImage(states, n - 1, s.left, s.top, std::min(cx, static_cast<int>(s.right - s.left)),
                   std::min(cy, static_cast<int>(s.bottom - s.top)), CLR_NONE, CLR_DEFAULT, style,
                   SRCCOPY);

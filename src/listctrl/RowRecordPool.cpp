@@ -1,4 +1,4 @@
-#include "listctrl/ListRecords.h"
+#include "listctrl/RowRecordPool.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LANORIX_ASAN 1

@@ -117,19 +117,15 @@ void CTarvexView::OnInitialUpdate() {
     const std::string heading = AfxLoadString(column.heading);
     list.InsertColumn(c, heading, column.format,
                       FittedColumnWidth(c, column.width, heading, measure), -1);
-    if (c > 0 && c < ColumnCount() && !Column(c).m_bCanHide) {
-      Column(c).m_bCanHide = true;
-      ++m_nHideableCount;
-    }
+    if (c > 0 && c < ColumnCount()) AllowHiding(c);
   }
   SendMessage(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_imgLarge.m_hImageList));
   SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_imgSmall.m_hImageList));
 
-  m_bShowSortIndicator = FALSE;
-  ApplySortIndicators();
+  ShowSortIndicator(false);
   EnableSortTint(false);
   SetSortState(2);
-  m_bLabelInLeadColumn = (GetStyle() & LVS_OWNERDRAWFIXED) != 0;
+  SetLabelInLeadColumn((GetStyle() & LVS_OWNERDRAWFIXED) != 0);
 
   if (ColumnCount() > 0) {
     BYTE* block = nullptr;
@@ -140,7 +136,7 @@ void CTarvexView::OnInitialUpdate() {
       delete[] block;
     }
   }
-  m_nSortKey = m_nSortState;
+  m_nSortKey = SortState();
   SortRows();
 }
 
@@ -315,8 +311,7 @@ int CTarvexView::SortedPosition(const CDeviceRecord& row) {
     const int mid = lo + (hi - lo) / 2;
     // The row's item data straight from the extension's record: a probe of a long list
     // should not cost a routed message.
-    const ROW_RECORD* record = FetchRowRecord(mid);
-    const LPARAM other = record != nullptr ? record->m_lCallerData : 0;
+    const LPARAM other = ItemDataOf(mid);
     if (CompareDeviceRows(other, reinterpret_cast<LPARAM>(&row), m_nSortKey) > 0)
       hi = mid;
     else

@@ -63,7 +63,8 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   void HideSortState();
   void ApplyAutoArrange();
 
-  // Signed sort key of CompareDeviceRows; follows m_nSortState (column c is key c + 1).
+  // Signed sort key of CompareDeviceRows; follows the list's SortState() (column c is key
+  // c + 1).
   int m_nSortKey = 0;
   CImageList m_imgSmall;
   CImageList m_imgLarge;

@@ -27,22 +27,14 @@ void CTarvexView::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult) {
 }
 
 void CTarvexView::ShowSortState() {
-  m_bShowSortIndicator = TRUE;
-  if (s_nCommonControlsLevel == 1) {
-    BuildArrowImages();
-    if (HWND header = GetListCtrl().GetHeaderCtrl())
-      ::SendMessage(header, HDM_SETIMAGELIST, 0,
-                    reinterpret_cast<LPARAM>(m_imlArrows.GetSafeHandle()));
-  }
-  ApplySortIndicators();
+  ShowSortIndicator(true);
   EnableSortTint(true);
   // Rows already in this key's order (each new one was put in its place) need no sort.
   if (!RowsInKeyOrder()) SortRows();
 }
 
 void CTarvexView::HideSortState() {
-  m_bShowSortIndicator = FALSE;
-  ApplySortIndicators();
+  ShowSortIndicator(false);
   EnableSortTint(false);
 }
 

@@ -21,9 +21,7 @@ COLORREF HintColorOn(COLORREF background) {
 }  // namespace
 
 const CDeviceRecord* CTarvexView::RowDevice(int row) const {
-  const ROW_RECORD* record = FetchRowRecord(row);
-  return record != nullptr ? reinterpret_cast<const CDeviceRecord*>(record->m_lCallerData)
-                           : nullptr;
+  return reinterpret_cast<const CDeviceRecord*>(ItemDataOf(row));
 }
 
 unsigned CTarvexView::DeviceHintsOf(const CDeviceRecord& device) const {

@@ -13,21 +13,12 @@
 #include <functional>
 #include <memory>
 
-#include "app/CMainFrame.h"
-#include "app/CTarvexApp.h"
-#include "listctrl/CListViewEx.h"
 #include "platform/afx/CView.h"
-#include "platform/qt/QtDesktopService.h"
 #include "platform/qt/QtFrameStatusBar.h"
 #include "platform/qt/QtFrameToolBar.h"
-#include "platform/qt/QtFrameWindow.h"
 #include "platform/qt/QtListAccessibleEvents.h"
-#include "platform/qt/QtListHost.h"
-#include "platform/testing/ManualClock.h"
-#include "platform/testing/MemoryNetwork.h"
-#include "platform/testing/ScriptedModalDriver.h"
 #include "protocol/DevicePacket.h"
-#include "res/ProgramResources.h"
+#include "qt/main_window_fixture.h"
 
 static void PrintTo(const QString& text, std::ostream* os) {
   *os << '"' << text.toStdString() << '"';
@@ -62,27 +53,11 @@ void Collect(QAccessibleInterface* root, QAccessible::Role role,
   for (int i = 0; i < root->childCount(); ++i) Collect(root->child(i), role, found, depth + 1);
 }
 
-class AccessibleMainWindow : public ::testing::Test {
+class AccessibleMainWindow : public MainWindowFixture {
  protected:
-  void SetUp() override {
-    RegisterProgramResources();
-    app = std::make_unique<CTarvexApp>();
-    ASSERT_TRUE(app->InitInstance());
-    frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    window = std::make_unique<QtFrameWindow>(*frame);
-    window->show();
-    QApplication::processEvents();
-    host = qobject_cast<QtListHost*>(window->centralWidget());
-    ASSERT_NE(host, nullptr);
-    view = dynamic_cast<CListViewEx*>(frame->GetActiveView());
-    ASSERT_NE(view, nullptr);
-  }
   void TearDown() override {
     QtListAccessibleEvents::SetSink(nullptr, nullptr);
-    window.reset();
-    app.reset();
-    ResetWindowSystem();
+    MainWindowFixture::TearDown();
   }
 
   void Receive(int first, int count) {
@@ -108,17 +83,6 @@ class AccessibleMainWindow : public ::testing::Test {
     while (host->accessibleEvents()->pending() && waited.elapsed() < 5000);
     return !host->accessibleEvents()->pending();
   }
-
-  ManualClock clock;
-  MemoryNetwork network;
-  ScriptedModalDriver modal;
-  QtDesktopService desktop;
-  ScopedServices services{{&clock, &network, &modal, &desktop}};
-  std::unique_ptr<CTarvexApp> app;
-  CMainFrame* frame = nullptr;
-  std::unique_ptr<QtFrameWindow> window;
-  QtListHost* host = nullptr;
-  CListViewEx* view = nullptr;
 };
 
 TEST_F(AccessibleMainWindow, TheDeviceListIsATableWithHeadersRowsAndCells) {

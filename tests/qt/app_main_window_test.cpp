@@ -14,50 +14,18 @@
 #include <QToolBar>
 #include <memory>
 
-#include "app/CMainFrame.h"
-#include "app/CTarvexApp.h"
 #include "platform/afx/CMenu.h"
 #include "platform/afx/CView.h"
-#include "platform/qt/QtDesktopService.h"
 #include "platform/qt/QtFrameStatusBar.h"
 #include "platform/qt/QtFrameToolBar.h"
-#include "platform/qt/QtFrameWindow.h"
 #include "platform/qt/QtModalDriver.h"
-#include "platform/testing/ManualClock.h"
-#include "platform/testing/MemoryNetwork.h"
-#include "platform/testing/ScriptedModalDriver.h"
-#include "res/ProgramResources.h"
+#include "qt/main_window_fixture.h"
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
  protected:
-  void SetUp() override {
-    RegisterProgramResources();
-    app = std::make_unique<CTarvexApp>();
-    ASSERT_TRUE(app->InitInstance());
-    frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    window = std::make_unique<QtFrameWindow>(*frame);
-    window->show();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    window.reset();
-    app.reset();
-    ResetWindowSystem();
-  }
-
   QString PaneText(int index) const { return window->frameStatusBar()->pane(index)->text(); }
-
-  ManualClock clock;
-  MemoryNetwork network;
-  ScriptedModalDriver modal;
-  QtDesktopService desktop;
-  ScopedServices services{{&clock, &network, &modal, &desktop}};
-  std::unique_ptr<CTarvexApp> app;
-  CMainFrame* frame = nullptr;
-  std::unique_ptr<QtFrameWindow> window;
 };
 
 TEST_F(MainWindowTest, HasTitleMenusToolbarAndStatusBar) {

@@ -1,8 +1,6 @@
 // The Qt timer and network services against the real event loop, on loopback only.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +8,7 @@
 #include "platform/qt/QtDatagramNetwork.h"
 #include "platform/qt/QtTimerService.h"
 #include "platform/system/Services.h"
+#include "qt/event_loop_wait.h"
 
 namespace {
 
@@ -27,29 +26,18 @@ BEGIN_MESSAGE_MAP(TickCounter, CWnd)
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-// Runs the event loop for ms milliseconds or until done says so.
-template <typename Done>
-void RunFor(int ms, Done done) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms && !done()) QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// Waiting for something that must happen: long enough for a busy or sanitizer build.
-constexpr int kPatienceMs = 20000;
-
 TEST(QtTimerServiceTest, TimerSendsWmTimerAndSettingAgainRestartsIt) {
   QtTimerService timers;
   TickCounter wnd;
   ASSERT_TRUE(wnd.Create("Generic", "", 0, RECT{}, nullptr, 1));
   timers.SetTimer(wnd.m_hWnd, 7, 30);
-  RunFor(kPatienceMs, [&] { return wnd.ticks > 0; });
+  RunEventsFor(kPatienceMs, [&] { return wnd.ticks > 0; });
   EXPECT_GT(wnd.ticks, 0);
 
   // Same id with a long period: no tick for a while.
   timers.SetTimer(wnd.m_hWnd, 7, 5000);
   const int before = wnd.ticks;
-  RunFor(150, [] { return false; });
+  RunEventsFor(150, [] { return false; });
   EXPECT_EQ(wnd.ticks, before);
   EXPECT_EQ(timers.RunningCount(), 1);
 
@@ -84,7 +72,7 @@ TEST(QtTimerServiceTest, ADestroyedWindowsTimersStopAtOnceAndReachNoLaterWindow)
   TickCounter later;
   ASSERT_TRUE(later.Create("Generic", "", 0, RECT{}, nullptr, 3));
   timers.SetTimer(later.m_hWnd, 2, 50);
-  RunFor(kPatienceMs, [&] { return later.ticks > 0; });
+  RunEventsFor(kPatienceMs, [&] { return later.ticks > 0; });
   EXPECT_EQ(later.ids, std::vector<UINT_PTR>(static_cast<std::size_t>(later.ticks), 2));
   EXPECT_GT(later.ticks, 0);
   later.DestroyWindow();
@@ -101,7 +89,7 @@ TEST(QtDatagramNetworkTest, ReadinessArrivesThroughTheEventLoop) {
   int length = -1;
   receiver->onReadable = [&] { length = receiver->Receive(got, sizeof got); };
   ASSERT_EQ(sender->SendTo("hello", 5, 0x7F000001u, port), 5);  // 127.0.0.1 only
-  RunFor(kPatienceMs, [&] { return length >= 0; });
+  RunEventsFor(kPatienceMs, [&] { return length >= 0; });
   EXPECT_EQ(length, 5);
   EXPECT_EQ(std::strncmp(got, "hello", 5), 0);
 
@@ -119,7 +107,7 @@ TEST(QtDatagramNetworkTest, ReadinessArrivesThroughTheEventLoop) {
   };
   sender->SendTo("again", 5, 0x7F000001u, port);
   ASSERT_EQ(sender->SendTo("later", 5, 0x7F000001u, witnessPort), 5);
-  RunFor(kPatienceMs, [&] { return witnessHeard; });
+  RunEventsFor(kPatienceMs, [&] { return witnessHeard; });
   ASSERT_TRUE(witnessHeard);
   EXPECT_EQ(length, -1);
 }

@@ -14,19 +14,11 @@
 #include <memory>
 #include <string>
 
-#include "app/CMainFrame.h"
-#include "app/CTarvexApp.h"
 #include "platform/afx/CWnd.h"
 #include "platform/controls/CommonControls.h"
-#include "platform/qt/QtDesktopService.h"
-#include "platform/qt/QtFrameWindow.h"
 #include "platform/qt/QtListHost.h"
-#include "platform/testing/ManualClock.h"
-#include "platform/testing/MemoryNetwork.h"
-#include "platform/testing/ScriptedModalDriver.h"
 #include "protocol/DevicePacket.h"
-#include "res/ProgramResources.h"
-#include "view/CTarvexView.h"
+#include "qt/main_window_fixture.h"
 
 namespace {
 
@@ -144,58 +136,47 @@ TEST_F(InfoTip, ScreenReadersReadTheTipAsTheRowsDescription) {
   EXPECT_EQ(cells->cellAt(2, 0)->text(QAccessible::Description), "");
 }
 
-TEST(InfoTipOfTheDeviceList, ADeviceOutsideTheNetworkOfItsInterfaceIsExplained) {
-  ManualClock clock;
-  MemoryNetwork network;
-  ScriptedModalDriver modal;
-  QtDesktopService desktop;
-  ScopedServices services{{&clock, &network, &modal, &desktop}};
-  NetworkInterface h2;
-  h2.index = 4;
-  h2.name = "h2";
-  h2.address = 0x0A4D0201u;  // 10.77.2.1/24
-  h2.prefixLength = 24;
-  h2.up = true;
-  network.SetInterfaces({h2});
-  RegisterProgramResources();
-  {
-    CTarvexApp app;
-    ASSERT_TRUE(app.InitInstance());
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    auto window = std::make_unique<QtFrameWindow>(*frame);
-    window->show();
-    QApplication::processEvents();
-    auto* host = qobject_cast<QtListHost*>(window->centralWidget());
-    auto* view = dynamic_cast<CTarvexView*>(frame->GetActiveView());
-    ASSERT_NE(host, nullptr);
-    ASSERT_NE(view, nullptr);
-
-    DEVICE_PACKET p = DEVICE_PACKET::Request('9');
-    const BYTE ip[4] = {192, 168, 1, 10};
-    std::memcpy(p.ip, ip, 4);
-    p.model = DEVICE_MODEL_NQ710;
-    BYTE reply[DEVICE_PACKET_SIZE];
-    p.Write(reply);
-    DatagramInfo where;
-    where.interfaceIndex = h2.index;
-    ASSERT_TRUE(network.Inject(4000, reply, sizeof reply, where));
-    network.Deliver();
-    ASSERT_EQ(view->GetListCtrl().GetItemCount(), 1);
-    const std::string expected =
-        "Outside the network: 192.168.1.10 is not in 10.77.2.0/24, the network of interface h2 "
-        "(10.77.2.1/24) that found it; its web page and services cannot be reached until its "
-        "address is changed.";
-    EXPECT_EQ(Hover(*host, RowCentre(view->m_hWnd, 0)).toStdString(), expected);
-    QAccessibleInterface* table = FindTable(QAccessible::queryAccessibleInterface(host));
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->tableInterface()->cellAt(0, 1)->text(QAccessible::Description).toStdString(),
-              expected);
-    QToolTip::hideText();
-    window.reset();
-    app.ExitInstance();
+// The program's window with one interface up before it starts: h2, 10.77.2.1/24.
+class InfoTipOfTheDeviceList : public MainWindowFixture {
+ protected:
+  static constexpr int kH2 = 4;
+  void SetUp() override {
+    NetworkInterface h2;
+    h2.index = kH2;
+    h2.name = "h2";
+    h2.address = 0x0A4D0201u;  // 10.77.2.1/24
+    h2.prefixLength = 24;
+    h2.up = true;
+    network.SetInterfaces({h2});
+    MainWindowFixture::SetUp();
   }
-  ResetWindowSystem();
+  void TearDown() override {
+    QToolTip::hideText();
+    MainWindowFixture::TearDown();
+  }
+};
+
+TEST_F(InfoTipOfTheDeviceList, ADeviceOutsideTheNetworkOfItsInterfaceIsExplained) {
+  DEVICE_PACKET p = DEVICE_PACKET::Request('9');
+  const BYTE ip[4] = {192, 168, 1, 10};
+  std::memcpy(p.ip, ip, 4);
+  p.model = DEVICE_MODEL_NQ710;
+  BYTE reply[DEVICE_PACKET_SIZE];
+  p.Write(reply);
+  DatagramInfo where;
+  where.interfaceIndex = kH2;
+  ASSERT_TRUE(network.Inject(4000, reply, sizeof reply, where));
+  network.Deliver();
+  ASSERT_EQ(view->GetListCtrl().GetItemCount(), 1);
+  const std::string expected =
+      "Outside the network: 192.168.1.10 is not in 10.77.2.0/24, the network of interface h2 "
+      "(10.77.2.1/24) that found it; its web page and services cannot be reached until its "
+      "address is changed.";
+  EXPECT_EQ(Hover(*host, RowCentre(view->m_hWnd, 0)).toStdString(), expected);
+  QAccessibleInterface* table = FindTable(QAccessible::queryAccessibleInterface(host));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->tableInterface()->cellAt(0, 1)->text(QAccessible::Description).toStdString(),
+            expected);
 }
 
 }  // namespace

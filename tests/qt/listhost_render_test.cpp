@@ -4,18 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
 #include <QPalette>
-#include <string>
+#include <vector>
 
 #include "platform/afx/CWnd.h"
-#include "platform/controls/CommonControls.h"
 #include "platform/qt/QtDC.h"
-#include "platform/qt/QtDesktopService.h"
-#include "platform/qt/QtListHost.h"
-#include "platform/system/CImageList.h"
-#include "platform/system/Services.h"
-#include "res/ProgramResources.h"
+#include "qt/list_render_fixture.h"
 
 namespace {
 
@@ -42,7 +36,7 @@ class TintingParent final : public CWnd {
   }
 };
 
-const char* const kRows[][6] = {
+const std::vector<std::vector<const char*>> kRows = {
     {"Gateway-A", "192.168.1.10", "255.255.255.0", "192.168.1.1", "00-0A-1B-2C-3D-01", "1.20"},
     {"Serial server 2", "192.168.1.11", "255.255.255.0", "192.168.1.1", "00-0A-1B-2C-3D-02",
      "1.08"},
@@ -55,103 +49,58 @@ const char* const kRows[][6] = {
     {"Test bench", "192.168.1.15", "255.255.255.0", "192.168.1.1", "00-0A-1B-2C-3D-06", "0.99"},
 };
 
+class ListHostRender : public ListRenderFixture {};
+
 }  // namespace
 
-TEST(ListHostRender, LooksLikeANativeReportList) {
-  RegisterCommonControls();
-  RegisterImages();
-  QtDesktopService desktop;
-  ScopedServices installed(&PlatformServices::desktop, &desktop);
-  {
-    TintingParent parent;
-    ASSERT_TRUE(parent.CreateEx(0, "ListHostRenderParent", "", WS_VISIBLE, RECT{0, 0, 800, 300},
-                                nullptr, 0));
-    HWND list = ::CreateWindowExA(0, "SysListView32", "",
-                                  WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 640,
-                                  220, parent.m_hWnd, 1);
-    ASSERT_NE(list, nullptr);
-    ::SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                  LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
-    CImageList icons;
-    icons.Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 1);
-    icons.AddIcon(158);
-    icons.AddIcon(151);
-    ::SendMessage(list, LVM_SETIMAGELIST, LVSIL_SMALL,
-                  reinterpret_cast<LPARAM>(icons.m_hImageList));
-    const char* titles[] = {"Device Name", "IP Address", "Subnet Mask",
-                            "Gateway IP",  "MAC",        "Version"};
-    const int widths[] = {120, 120, 120, 120, 130, 95};
-    for (int c = 0; c < 6; ++c) {
-      LVCOLUMNA col;
-      col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-      col.fmt = c == 5 ? LVCFMT_RIGHT : LVCFMT_LEFT;
-      col.cx = widths[c];
-      col.pszText = const_cast<char*>(titles[c]);
-      ::SendMessage(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(c),
-                    reinterpret_cast<LPARAM>(&col));
-    }
-    int row = 0;
-    for (const auto& fields : kRows) {
-      LVITEMA item;
-      item.mask = LVIF_TEXT | LVIF_IMAGE;
-      item.iItem = row;
-      item.iImage = 1;
-      item.pszText = const_cast<char*>(fields[0]);
-      ::SendMessage(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-      for (int c = 1; c < 6; ++c) {
-        LVITEMA cell;
-        cell.iSubItem = c;
-        cell.pszText = const_cast<char*>(fields[c]);
-        ::SendMessage(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row),
-                      reinterpret_cast<LPARAM>(&cell));
-      }
-      ++row;
-    }
-    HDITEMA sorted;
-    sorted.mask = HDI_FORMAT;
-    sorted.fmt = HDF_STRING | HDF_SORTUP;
-    HWND header = reinterpret_cast<HWND>(::SendMessage(list, LVM_GETHEADER));
-    ::SendMessage(header, HDM_SETITEMA, 1, reinterpret_cast<LPARAM>(&sorted));
-    LVITEMA state;
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED;
-    ::SendMessage(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    ::SendMessage(list, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&state));
+TEST_F(ListHostRender, LooksLikeANativeReportList) {
+  TintingParent parent;
+  ASSERT_TRUE(
+      parent.CreateEx(0, "ListHostRenderParent", "", WS_VISIBLE, RECT{0, 0, 800, 300}, nullptr, 0));
+  HWND list = ::CreateWindowExA(0, "SysListView32", "",
+                                WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 640,
+                                220, parent.m_hWnd, 1);
+  ASSERT_NE(list, nullptr);
+  ::SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
+  CImageList icons;
+  FillReportList(list, icons,
+                 {{"Device Name", 120},
+                  {"IP Address", 120},
+                  {"Subnet Mask", 120},
+                  {"Gateway IP", 120},
+                  {"MAC", 130},
+                  {"Version", 95}},
+                 kRows);
+  HDITEMA sorted;
+  sorted.mask = HDI_FORMAT;
+  sorted.fmt = HDF_STRING | HDF_SORTUP;
+  HWND header = reinterpret_cast<HWND>(::SendMessage(list, LVM_GETHEADER));
+  ::SendMessage(header, HDM_SETITEMA, 1, reinterpret_cast<LPARAM>(&sorted));
+  LVITEMA state;
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = LVIS_SELECTED;
+  ::SendMessage(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  ::SendMessage(list, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&state));
 
-    QtListHost host(list);
-    host.resize(660, 200);
-    host.show();
-    host.setFocus();
-    ::SetFocus(list);
-    QApplication::processEvents();
-    QImage image(host.viewport()->size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2.0);
-    image.fill(Qt::magenta);
-    host.viewport()->render(&image);
-    if (const QByteArray path = qgetenv("LANORIX_LISTHOST_PNG"); !path.isEmpty())
-      image.save(QString::fromLocal8Bit(path));
-
-    // Sampled on device pixels: the picture is at twice the size.
-    auto at = [&](int x, int y) { return QColor(image.pixel(2 * x, 2 * y)); };
-    RECT selected;
-    selected.left = LVIR_BOUNDS;
-    ::SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&selected));
-    const int midY = (selected.top + selected.bottom) / 2;
-    const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
-    EXPECT_EQ(at(630, midY), highlight) << "full-row selection";
-    RECT plain;
-    plain.left = LVIR_BOUNDS;
-    ::SendMessage(list, LVM_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&plain));
-    const int plainY = (plain.top + plain.bottom) / 2;
-    EXPECT_EQ(at(240 - 4, plainY), QtDC::ToQColor(kTint)) << "tinted sort column";
-    EXPECT_EQ(at(630, plainY), QColor(Qt::white));
-    EXPECT_NE(at(630, plain.bottom - 1), QColor(Qt::white)) << "grid line under the row";
-    EXPECT_NE(at(5, header->rect.bottom - 3), QColor(Qt::magenta)) << "header painted";
-    for (int y = 0; y < image.height(); y += 7)
-      for (int x = 0; x < image.width(); x += 7)
-        ASSERT_NE(QColor(image.pixel(x, y)), QColor(Qt::magenta))
-            << "unpainted at " << x << "," << y;
-  }
-  ResetWindowSystem();
+  QtListHost host(list);
+  ShowFocused(host, list, 660, 200);
+  const Render2x picture(*host.viewport(), "LANORIX_LISTHOST_PNG");
+  auto at = [&](int x, int y) { return picture.At(x, y); };
+  RECT selected;
+  selected.left = LVIR_BOUNDS;
+  ::SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&selected));
+  const int midY = (selected.top + selected.bottom) / 2;
+  const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  EXPECT_EQ(at(630, midY), highlight) << "full-row selection";
+  RECT plain;
+  plain.left = LVIR_BOUNDS;
+  ::SendMessage(list, LVM_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&plain));
+  const int plainY = (plain.top + plain.bottom) / 2;
+  EXPECT_EQ(at(240 - 4, plainY), QtDC::ToQColor(kTint)) << "tinted sort column";
+  EXPECT_EQ(at(630, plainY), QColor(Qt::white));
+  EXPECT_NE(at(630, plain.bottom - 1), QColor(Qt::white)) << "grid line under the row";
+  EXPECT_NE(at(5, header->rect.bottom - 3), QColor(Qt::magenta)) << "header painted";
+  ASSERT_TRUE(picture.AllPainted());
 }

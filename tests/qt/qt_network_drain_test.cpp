@@ -6,27 +6,14 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <chrono>
-#include <functional>
 #include <memory>
-#include <thread>
 
 #include "platform/qt/QtDatagramNetwork.h"
+#include "support/wait_for.h"
 
 namespace {
 
 constexpr std::uint32_t kLoopback = 0x7F000001u;
-
-// Polls for a condition that the reader thread brings about; false after a generous wait.
-// The event loop does not run meanwhile.
-bool WaitFor(const std::function<bool()>& condition) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 class QtDatagramNetworkDrain : public ::testing::Test {
  protected:

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -16,18 +14,9 @@
 #include "platform/afx/CWnd.h"
 #include "platform/qt/QtTimerService.h"
 #include "platform/qt/QtTrace.h"
+#include "qt/event_loop_wait.h"
 
 namespace {
-
-constexpr int kPatienceMs = 20000;
-
-template <typename Done>
-void RunUntil(Done done) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < kPatienceMs && !done())
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 std::vector<std::vector<std::string>> ReadLines(const std::string& path) {
   std::vector<std::vector<std::string>> lines;
@@ -88,7 +77,7 @@ TEST_F(QtTraceTest, RecordsRepliesTimersFramesAndTheEndInOrder) {
   Ticking wnd;
   ASSERT_TRUE(wnd.Create("Generic", "", 0, RECT{}, nullptr, 1));
   timers.SetTimer(wnd.m_hWnd, 1, 20);
-  RunUntil([&] { return wnd.ticks >= 2; });
+  RunEventsFor(kPatienceMs, [&] { return wnd.ticks >= 2; });
   timers.KillTimer(wnd.m_hWnd, 1);
   QWidget window;
   window.resize(50, 50);
@@ -99,7 +88,7 @@ TEST_F(QtTraceTest, RecordsRepliesTimersFramesAndTheEndInOrder) {
   });
   window.show();
   window.update();
-  RunUntil([&] { return framed; });
+  RunEventsFor(kPatienceMs, [&] { return framed; });
   QtTrace::Closed(7);
   QtTrace::Message("Replies lost: 7\nsecond line");
   QtTrace::Finish();

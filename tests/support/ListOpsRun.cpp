@@ -58,7 +58,8 @@ std::string ListOpsRun::ApplyColumnOp(const Op& op) {
       const int c = Mod(op.a, n);
       d << "delete column " << c;
       // The extension leaves the hideable count to its owner, as the list-extension tests do.
-      if (m_model.columns[static_cast<size_t>(c)].canHide) --m_fixture.List().m_nHideableCount;
+      if (m_model.columns[static_cast<size_t>(c)].canHide)
+        m_fixture.List().SetHideableCount(m_fixture.List().Columns().HideableCount() - 1);
       m_fixture.Send(LVM_DELETECOLUMN, static_cast<WPARAM>(c));
       m_model.DeleteColumn(c);
       break;
@@ -248,8 +249,8 @@ std::string ListOpsRun::CheckColumns() {
   std::ostringstream e;
   CListViewEx& list = m_fixture.List();
   const int n = m_model.ColumnCount();
-  if (list.m_nSortState != m_model.sortState)
-    e << "sort state " << list.m_nSortState << " expected " << m_model.sortState << "; ";
+  if (list.SortState() != m_model.sortState)
+    e << "sort state " << list.SortState() << " expected " << m_model.sortState << "; ";
   if (m_fixture.OrderArray() != m_model.logical) e << "order array differs; ";
   for (int c = 0; c < n; ++c) {
     const ListModel::Column& mc = m_model.columns[static_cast<size_t>(c)];
@@ -267,7 +268,7 @@ std::string ListOpsRun::CheckColumns() {
     if (col.iSubItem != c) e << "column " << c << " subitem " << col.iSubItem << "; ";
     const LRESULT w = m_fixture.Send(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c));
     if (w != (mc.visible ? mc.width : 0)) e << "column " << c << " GETCOLUMNWIDTH " << w << "; ";
-    if (list.Column(c).m_bVisible != mc.visible) e << "column " << c << " visibility; ";
+    if (list.Columns().IsVisible(c) != mc.visible) e << "column " << c << " visibility; ";
   }
   // The control: exactly the visible columns, in column-number order, at their positions.
   if (m_fixture.HeaderCount() != m_model.VisibleCount()) e << "control column count; ";

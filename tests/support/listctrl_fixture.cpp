@@ -1,6 +1,7 @@
 #include "support/listctrl_fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/controls/CommonControls.h"
@@ -80,6 +81,11 @@ ListFixture::~ListFixture() {
   parent.DestroyWindow();
 }
 
+ListProbe& ListFixture::Probe() {
+  if (m_list != &m_ownList) std::abort();
+  return m_ownList;
+}
+
 HWND ListFixture::Header() {
   return reinterpret_cast<HWND>(Direct(LVM_GETHEADER));
 }
@@ -107,8 +113,7 @@ int ListFixture::InsertColumn(int column, const std::string& title, int width, b
   int r = static_cast<int>(
       Send(LVM_INSERTCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&c)));
   if (r >= 0 && canHide) {
-    m_list->Column(column).m_bCanHide = true;
-    ++m_list->m_nHideableCount;
+    m_list->AllowHiding(column);
   }
   return r;
 }

@@ -57,6 +57,14 @@ class RecordingParent : public CWnd {
   int Count(int code) const;
 };
 
+// The extension's protected steps, for the tests that check them one by one.
+class ListProbe : public CListViewEx {
+ public:
+  using CListBase::ControlKeyDown;
+  using CListBase::OnCustomDraw;
+  using CListBase::SetFirstColumnFormat;
+};
+
 class ListFixture {
  public:
   explicit ListFixture(DWORD style = LVS_REPORT, CListViewEx* list = nullptr);
@@ -65,6 +73,8 @@ class ListFixture {
   ListFixture& operator=(const ListFixture&) = delete;
 
   CListViewEx& List() { return *m_list; }
+  // The fixture's own list; a test that brings its own list has no probe.
+  ListProbe& Probe();
   HWND Hwnd() { return m_list->m_hWnd; }
   HWND Header();
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -92,6 +102,6 @@ class ListFixture {
   RecordingParent parent;
 
  private:
-  CListViewEx m_ownList;
+  ListProbe m_ownList;
   CListViewEx* m_list;
 };

@@ -89,7 +89,7 @@ class ExportCommands : public ViewFixture {
 TEST_F(ExportCommands, ExportListWritesEveryRowAndColumnInListOrderAsCsv) {
   AddDevices();
   view->SendMessage(WM_COMMAND, 2, 0);  // hide Subnet Mask: the export has it all the same
-  ASSERT_FALSE(view->Column(2).m_bVisible);
+  ASSERT_FALSE(view->Columns().IsVisible(2));
   const std::string path = dir + "/devices.csv";
   modal.AnswerSaveFile(path);
   Command(ID_EXPORT_LIST);

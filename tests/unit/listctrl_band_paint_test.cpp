@@ -48,7 +48,7 @@ TEST_F(SortBand, EraseFillsTheBandUnderTheSortColumnOverTheWholeHeight) {
     g.List().SetSortState(k.sortState);
     g.List().EnableSortTint(true);
     ::SetScrollPos(g.Hwnd(), SB_HORZ, k.scroll);
-    const COLORREF tint = g.List().m_clrSortTint;
+    const COLORREF tint = g.List().SortDisplay().Tint();
     const COLORREF bk = static_cast<COLORREF>(g.Send(LVM_GETBKCOLOR));
     RecordingDC dc(RECT{0, 40, 800, 500});
     g.Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc));
@@ -77,7 +77,7 @@ TEST_F(SortBand, EraseFillsTheBandUnderTheSortColumnOverTheWholeHeight) {
 TEST_F(SortBand, ControlPaintsOnlyTheSortColumnsCellsInTheTint) {
   f.List().SetSortState(3);
   f.List().EnableSortTint(true);
-  const COLORREF tint = f.List().m_clrSortTint;
+  const COLORREF tint = f.List().SortDisplay().Tint();
   const RECT band = HeaderItemRect(f, 2);
   RecordingDC dc(RECT{0, 0, 800, 600});
   f.Send(WM_PAINT, reinterpret_cast<WPARAM>(&dc));
@@ -101,7 +101,7 @@ TEST_F(SortBand, ControlPaintsOnlyTheSortColumnsCellsInTheTint) {
 }
 
 TEST_F(SortBand, HeaderDrawsTheNativeSortFlag) {
-  f.List().m_bShowSortIndicator = TRUE;
+  f.List().ShowSortIndicator(true);
   f.List().SetSortState(-2);
   RecordingDC dc;
   ::SendMessage(f.Header(), WM_PAINT, reinterpret_cast<WPARAM>(&dc), 0);
@@ -112,20 +112,18 @@ TEST_F(SortBand, HeaderDrawsTheNativeSortFlag) {
 }
 
 TEST_F(SortBand, OlderHeaderDrawsTheArrowImageOnTheRight) {
-  CListBase::s_nCommonControlsLevel = 1;
-  f.List().m_bShowSortIndicator = TRUE;
-  f.List().BuildArrowImages();
-  ::SendMessage(f.Header(), HDM_SETIMAGELIST, 0,
-                reinterpret_cast<LPARAM>(f.List().m_imlArrows.GetSafeHandle()));
+  ListSortDisplay::SetCommonControlsLevel(1);
+  // The arrows are built and given to the header as the indicator is shown.
+  f.List().ShowSortIndicator(true);
   f.List().SetSortState(3);
   RecordingDC dc;
   ::SendMessage(f.Header(), WM_PAINT, reinterpret_cast<WPARAM>(&dc), 0);
-  CListBase::s_nCommonControlsLevel = 2;
+  ListSortDisplay::SetCommonControlsLevel(2);
   const auto items = dc.Of(RecordingDC::Kind::DrawHeaderItem);
   ASSERT_GE(items.size(), 4u);
   EXPECT_EQ(items[2].flags & 0x5800u, 0x5800u);
-  EXPECT_EQ(items[2].images, f.List().m_imlArrows.GetSafeHandle());
-  EXPECT_EQ(items[2].image, f.List().m_nAscImage);
+  EXPECT_EQ(items[2].images, f.List().SortDisplay().ArrowImages());
+  EXPECT_EQ(items[2].image, f.List().SortDisplay().AscendingImage());
   EXPECT_EQ(items[1].flags & (HDF_IMAGE | HDF_BITMAP_ON_RIGHT), 0u);
 }
 
@@ -141,8 +139,8 @@ TEST_F(SortBand, PostPaintRefillsTheIconAreaInTheTintWhenColumnZeroIsSorted) {
   f.Direct(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&label));
   bool iconAreaTinted = false;
   for (const auto& r : dc.Of(RecordingDC::Kind::FillSolidRect))
-    if (r.color == f.List().m_clrSortTint && r.rect.left == 0 && r.rect.right == label.left &&
-        r.rect.top == label.top)
+    if (r.color == f.List().SortDisplay().Tint() && r.rect.left == 0 &&
+        r.rect.right == label.left && r.rect.top == label.top)
       iconAreaTinted = true;
   EXPECT_TRUE(iconAreaTinted);
   f.Send(LVM_SETIMAGELIST, LVSIL_SMALL, 0);

@@ -2,23 +2,21 @@
 // drags and the sort state following inserted and deleted columns.
 #include <gtest/gtest.h>
 
+#include "listctrl/ListColumnMap.h"
 #include "platform/afx/InvalidArgException.h"
 #include "support/listctrl_fixture.h"
 
 namespace {
 
-// A bare extension whose column records are set up by hand (no window).
+// A column map set up by hand (no window).
 struct Columns {
-  CListBase base;
+  ListColumnMap map;
   // visible: one flag per column number; orders: logical order per column number.
   Columns(const std::vector<bool>& visible, const std::vector<int>& orders) {
-    for (size_t c = 0; c < visible.size(); ++c) {
-      auto data = std::make_unique<COLUMN_DATA>();
-      data->m_bVisible = visible[c];
-      data->m_nLogicalOrder = orders[c];
-      data->m_pSavedColumn = CListBase::CopyColumnDescription(LVCOLUMNA{});
-      base.m_columns.push_back(std::move(data));
-    }
+    for (size_t c = 0; c < visible.size(); ++c)
+      map.Insert(static_cast<int>(c), CopyColumnDescription(LVCOLUMNA{}), static_cast<int>(c));
+    map.SetLogicalOrders(orders);
+    for (size_t c = 0; c < visible.size(); ++c) map.SetVisible(static_cast<int>(c), visible[c]);
   }
 };
 
@@ -52,18 +50,21 @@ TEST(ListColumnTranslations, TableOfHiddenColumnLayouts) {
   };
   for (const Case& k : cases) {
     Columns cols(k.visible, k.orders);
-    EXPECT_EQ(cols.base.ColumnFromControlIndex(k.controlIndex), k.expectColumn) << k.name;
-    EXPECT_EQ(cols.base.ControlIndexFromColumn(k.column), k.expectControlIndex) << k.name;
-    EXPECT_EQ(cols.base.LogicalOrderFromControl(k.displayPos), k.expectLogical) << k.name;
-    EXPECT_EQ(cols.base.ControlOrderFromLogical(k.logical), k.expectDisplay) << k.name;
+    EXPECT_EQ(cols.map.ColumnFromControlIndex(k.controlIndex), k.expectColumn) << k.name;
+    EXPECT_EQ(cols.map.ControlIndexFromColumn(k.column), k.expectControlIndex) << k.name;
+    EXPECT_EQ(cols.map.LogicalOrderFromControl(k.displayPos), k.expectLogical) << k.name;
+    EXPECT_EQ(cols.map.ControlOrderFromLogical(k.logical), k.expectDisplay) << k.name;
   }
 }
 
 TEST(ListColumnTranslations, ColumnNumberOutsideTheArrayRaisesInvalidArgument) {
   Columns cols({true, true}, {0, 1});
-  EXPECT_THROW(cols.base.SetColumnVisible(2, false), CInvalidArgException);
-  EXPECT_THROW(cols.base.SetColumnVisible(-1, true), CInvalidArgException);
-  EXPECT_THROW(cols.base.ControlIndexFromColumn(3), CInvalidArgException);
+  EXPECT_THROW(cols.map.ControlIndexFromColumn(3), CInvalidArgException);
+  ListFixture f;
+  f.InsertColumn(0, "A", 40);
+  f.InsertColumn(1, "B", 40);
+  EXPECT_THROW(f.List().SetColumnVisible(2, false), CInvalidArgException);
+  EXPECT_THROW(f.List().SetColumnVisible(-1, true), CInvalidArgException);
 }
 
 class ListColumns : public ::testing::Test {
@@ -85,7 +86,7 @@ TEST_F(ListColumns, HiddenColumnComesBackWithWidthPositionAndCells) {
   MakeColumns(5);
   MakeItems(3, 5);
   f.Send(WM_COMMAND, 2, 0);
-  EXPECT_FALSE(f.List().Column(2).m_bVisible);
+  EXPECT_FALSE(f.List().Columns().IsVisible(2));
   EXPECT_EQ(f.HeaderCount(), 4);
   EXPECT_EQ(f.ControlColumnTitle(2), "C3");
   EXPECT_EQ(f.Text(1, 2), "r1c2");  // the hidden cell survives
@@ -133,7 +134,7 @@ TEST_F(ListColumns, ColumnTheUserMayNotHideStaysVisible) {
   f.InsertColumn(0, "Name", 80, false);
   f.InsertColumn(1, "IP", 80);
   f.Send(WM_COMMAND, 0, 0);
-  EXPECT_TRUE(f.List().Column(0).m_bVisible);
+  EXPECT_TRUE(f.List().Columns().IsVisible(0));
   EXPECT_EQ(f.HeaderCount(), 2);
 }
 
@@ -158,12 +159,12 @@ TEST_F(ListColumns, SortStateFollowsInsertedAndDeletedColumns) {
   for (const Case& k : cases) {
     ListFixture g;
     for (int c = 0; c < 4; ++c) g.InsertColumn(c, "C", 40);
-    g.List().m_nSortState = k.state;
+    g.List().SetSortState(k.state);
     if (k.insert)
       g.InsertColumn(k.column, "new", 40);
     else
       g.Send(LVM_DELETECOLUMN, static_cast<WPARAM>(k.column));
-    EXPECT_EQ(g.List().m_nSortState, k.expect) << k.name;
+    EXPECT_EQ(g.List().SortState(), k.expect) << k.name;
   }
 }
 
@@ -184,7 +185,7 @@ TEST_F(ListColumns, HiddenColumnKeepsWidthTitleAndAutoSizeCode) {
   EXPECT_EQ(col.iSubItem, 2);
   EXPECT_EQ(col.iOrder, 2);
   EXPECT_EQ(f.Send(LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(LVSCW_AUTOSIZE, 0)), 1);
-  EXPECT_EQ(f.List().Column(2).m_nHiddenWidth, 0xFFFF);
+  EXPECT_EQ(f.List().Columns().HiddenWidth(2), 0xFFFF);
   f.Send(WM_COMMAND, 2, 0);
   EXPECT_GT(f.Send(LVM_GETCOLUMNWIDTH, 2), 0);  // auto-sized on showing, not 0xFFFF pixels
   EXPECT_LT(f.Send(LVM_GETCOLUMNWIDTH, 2), 0xFFFF);
@@ -265,7 +266,7 @@ TEST_F(ListColumns, ColumnTheControlRefusesToShowStaysHidden) {
   f.Hwnd()->control = std::move(refusing);
   control->refuseInsertColumn = true;
   f.Send(WM_COMMAND, 1, 0);
-  EXPECT_FALSE(f.List().Column(1).m_bVisible);
+  EXPECT_FALSE(f.List().Columns().IsVisible(1));
   EXPECT_EQ(f.Send(LVM_GETCOLUMNWIDTH, 2), 70);  // column 2 still answers at its own index
   EXPECT_EQ(f.ControlColumnTitle(1), "C2");
   control->refuseInsertColumn = false;
@@ -294,15 +295,15 @@ TEST_F(ListColumns, SortStateRepaintsOnlyWhenTheColumnChanges) {
 TEST_F(ListColumns, HeaderClickFlipsOrSetsSortStateInColumnNumbers) {
   MakeColumns(4);
   f.ClickHeader(1);
-  EXPECT_EQ(f.List().m_nSortState, 2);
+  EXPECT_EQ(f.List().SortState(), 2);
   f.ClickHeader(1);
-  EXPECT_EQ(f.List().m_nSortState, -2);
+  EXPECT_EQ(f.List().SortState(), -2);
   f.ClickHeader(2);
-  EXPECT_EQ(f.List().m_nSortState, 3);
+  EXPECT_EQ(f.List().SortState(), 3);
   // Column 0 hidden: header item 1 is now column number 2, the sort column.
   f.Send(WM_COMMAND, 0, 0);
   f.ClickHeader(1);
-  EXPECT_EQ(f.List().m_nSortState, -3);
+  EXPECT_EQ(f.List().SortState(), -3);
   ASSERT_EQ(f.parent.Count(LVN_COLUMNCLICK), 4);
   EXPECT_EQ(f.parent.seen.back().subItem, 2);  // the parent sees the column number
 }

@@ -35,14 +35,14 @@ TEST_F(DeviceListHeaderMenu, ListsTheSixColumnsInOrderAndHidesAndShowsTheChosenO
   }
   const UINT mask = entries[2].id;
   RightClickHeader(mask);
-  EXPECT_FALSE(view->Column(2).m_bVisible);
+  EXPECT_FALSE(view->Columns().IsVisible(2));
   EXPECT_EQ(::SendMessage(Header(), HDM_GETITEMCOUNT, 0, 0), 5);
   EXPECT_EQ(RightClickHeader(mask)[2].flags & MF_CHECKED, 0u);
-  EXPECT_TRUE(view->Column(2).m_bVisible);
+  EXPECT_TRUE(view->Columns().IsVisible(2));
   EXPECT_EQ(::SendMessage(Header(), HDM_GETITEMCOUNT, 0, 0), 6);
   // The greyed first entry cannot hide the device name.
   RightClickHeader(entries[0].id);
-  EXPECT_TRUE(view->Column(0).m_bVisible);
+  EXPECT_TRUE(view->Columns().IsVisible(0));
 }
 
 TEST(ColumnMenu, ColumnWithoutTitleShowsAsEmptyEntryThatToggles) {
@@ -53,8 +53,7 @@ TEST(ColumnMenu, ColumnWithoutTitleShowsAsEmptyEntryThatToggles) {
   untitled.mask = LVCF_WIDTH;
   untitled.cx = 50;
   f.Send(LVM_INSERTCOLUMNA, 1, reinterpret_cast<LPARAM>(&untitled));
-  f.List().Column(1).m_bCanHide = true;
-  ++f.List().m_nHideableCount;
+  f.List().AllowHiding(1);
   f.InsertColumn(2, "", 40);
   for (bool visibleAfter : {false, true}) {
     for (int c : {1, 2}) {
@@ -62,7 +61,7 @@ TEST(ColumnMenu, ColumnWithoutTitleShowsAsEmptyEntryThatToggles) {
       f.Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(f.Header()), MAKELPARAM(5, 5));
       ASSERT_EQ(desktop.shownMenu.size(), 3u);
       EXPECT_EQ(desktop.shownMenu[static_cast<size_t>(c)].text, "");
-      EXPECT_EQ(f.List().Column(c).m_bVisible, visibleAfter) << c;
+      EXPECT_EQ(f.List().Columns().IsVisible(c), visibleAfter) << c;
     }
   }
 }

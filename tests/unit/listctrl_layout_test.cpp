@@ -45,7 +45,7 @@ class SavedLayout : public ::testing::Test {
  protected:
   SavedLayout() {
     for (int c = 0; c < 6; ++c) f.InsertColumn(c, "C" + std::to_string(c), 50, c != 0);
-    f.List().m_nSortState = 2;
+    f.List().SetSortState(2);
   }
   int KeptWidth(int c) {
     LVCOLUMNA col;
@@ -57,10 +57,10 @@ class SavedLayout : public ::testing::Test {
     return f.List().ApplySavedLayout(block.data(), block.size());
   }
   void ExpectUntouched() {
-    EXPECT_EQ(f.List().m_nSortState, 2);
+    EXPECT_EQ(f.List().SortState(), 2);
     for (int c = 0; c < 6; ++c) {
       EXPECT_EQ(KeptWidth(c), 50);
-      EXPECT_TRUE(f.List().Column(c).m_bVisible);
+      EXPECT_TRUE(f.List().Columns().IsVisible(c));
     }
     EXPECT_EQ(f.OrderArray(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
   }
@@ -91,7 +91,7 @@ TEST_F(SavedLayout, SortStateOutOfRangeChangesNothing) {
 
 TEST_F(SavedLayout, AppliesWidthsSortStateAndOrder) {
   EXPECT_TRUE(Apply(Block(6, -2, AllVisible())));
-  EXPECT_EQ(f.List().m_nSortState, -2);
+  EXPECT_EQ(f.List().SortState(), -2);
   for (int c = 0; c < 6; ++c)
     EXPECT_EQ(f.Send(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c)), 100 + c);
   EXPECT_EQ(f.OrderArray(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
@@ -104,14 +104,14 @@ TEST_F(SavedLayout, ReverseOrdersHiddenColumnsAndWideWidth) {
   r[0].width = 0x0140;
   r[2].visible = 0;
   EXPECT_TRUE(Apply(Block(6, 3, r)));
-  EXPECT_TRUE(f.List().Column(0).m_bVisible);
+  EXPECT_TRUE(f.List().Columns().IsVisible(0));
   EXPECT_EQ(f.Send(LVM_GETCOLUMNWIDTH, 0), 320);
-  EXPECT_FALSE(f.List().Column(2).m_bVisible);
+  EXPECT_FALSE(f.List().Columns().IsVisible(2));
   EXPECT_EQ(KeptWidth(2), 102);
   EXPECT_EQ(f.OrderArray(), (std::vector<int>{5, 4, 3, 2, 1, 0}));
   // Control columns 0,1,3,4,5 -> indexes 0..4, shown in reverse.
   EXPECT_EQ(f.ControlOrderArray(), (std::vector<int>{4, 3, 2, 1, 0}));
-  EXPECT_EQ(f.List().m_nSortState, 3);
+  EXPECT_EQ(f.List().SortState(), 3);
 }
 
 TEST_F(SavedLayout, OrderOutOfRangeStopsAfterThatRecordsWidth) {
@@ -120,9 +120,9 @@ TEST_F(SavedLayout, OrderOutOfRangeStopsAfterThatRecordsWidth) {
   r[3].order = 6;
   r[3].visible = 0;
   EXPECT_FALSE(Apply(Block(6, 1, r)));
-  EXPECT_EQ(f.List().m_nSortState, 1);
+  EXPECT_EQ(f.List().SortState(), 1);
   EXPECT_EQ(f.Send(LVM_GETCOLUMNWIDTH, 2), 102);
-  EXPECT_FALSE(f.List().Column(3).m_bVisible);
+  EXPECT_FALSE(f.List().Columns().IsVisible(3));
   EXPECT_EQ(KeptWidth(3), 103);
   EXPECT_EQ(KeptWidth(4), 50);  // records after the bad one are not applied
   // No order is taken from a bad block: logical and display orders stay in step.
@@ -135,8 +135,8 @@ TEST_F(SavedLayout, RepeatedOrdersApplyVisibilityAndWidthsButNoOrder) {
   r[4].order = 1;
   r[5].visible = 0;
   EXPECT_FALSE(Apply(Block(6, -6, r)));
-  EXPECT_EQ(f.List().m_nSortState, -6);
-  EXPECT_FALSE(f.List().Column(5).m_bVisible);
+  EXPECT_EQ(f.List().SortState(), -6);
+  EXPECT_FALSE(f.List().Columns().IsVisible(5));
   EXPECT_EQ(f.Send(LVM_GETCOLUMNWIDTH, 4), 104);
   EXPECT_EQ(f.OrderArray(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }

@@ -99,7 +99,7 @@ TEST_F(OwnerDrawnRows, SelectionWithoutFocusShowsOnlyWithShowSelectionAlways) {
 TEST_F(OwnerDrawnRows, SortColumnCellsTakeTheTintUnlessHidden) {
   f.List().SetSortState(2);
   f.List().EnableSortTint(true);
-  const COLORREF tint = f.List().m_clrSortTint;
+  const COLORREF tint = f.List().SortDisplay().Tint();
   RecordingDC dc = PaintRow();
   int tinted = 0;
   for (const auto& r : dc.Of(RecordingDC::Kind::FillSolidRect))
@@ -119,7 +119,7 @@ TEST_F(OwnerDrawnRows, CentredFirstColumnCentresTheLabelBox) {
   col.mask = LVCF_FMT;
   col.fmt = LVCFMT_CENTER;
   f.Send(LVM_SETCOLUMNA, 0, reinterpret_cast<LPARAM>(&col));
-  f.List().SetFirstColumnFormat(LVCFMT_CENTER);
+  f.Probe().SetFirstColumnFormat(LVCFMT_CENTER);
   Select(0);
   ::SetFocus(f.Hwnd());
   const RecordingDC dc = PaintRow();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "listctrl/CListBase.h"
 #include "listctrl/RowCells.h"
+#include "listctrl/SavedDescriptions.h"
 
 namespace {
 
@@ -265,7 +265,7 @@ TEST(RowCells, SavedDescriptionKeepsOnlyWhatItsMaskNames) {
     SCOPED_TRACE(c.mask);
     LVITEMA in = full;
     in.mask = c.mask;
-    const auto copy = CListBase::CopyItemDescription(in);
+    const auto copy = CopyItemDescription(in);
     const LVITEMA& d = copy->desc;
     EXPECT_EQ(d.mask, c.mask);
     EXPECT_EQ(d.iItem, 4);
@@ -287,7 +287,7 @@ TEST(RowCells, SavedDescriptionKeepsOnlyWhatItsMaskNames) {
   LVITEMA marker;
   marker.mask = LVIF_TEXT;
   marker.pszText = LPSTR_TEXTCALLBACKA;
-  EXPECT_EQ(CListBase::CopyItemDescription(marker)->desc.pszText, LPSTR_TEXTCALLBACKA);
+  EXPECT_EQ(CopyItemDescription(marker)->desc.pszText, LPSTR_TEXTCALLBACKA);
 }
 
 }  // namespace

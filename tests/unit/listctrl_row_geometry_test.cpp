@@ -59,7 +59,7 @@ TEST(OwnerDrawnLabelBox, FollowsTheFirstColumnsAlignmentInsideTheLabelRectangle)
     col.mask = LVCF_FMT;
     col.fmt = k.format;
     f.Send(LVM_SETCOLUMNA, 0, reinterpret_cast<LPARAM>(&col));
-    f.List().SetFirstColumnFormat(k.format);
+    f.Probe().SetFirstColumnFormat(k.format);
     SelectAndFocus(f, 0);
     ::SetFocus(f.Hwnd());
     RecordingDC dc(RECT{0, 0, 800, 600});
@@ -132,11 +132,11 @@ TEST(IconAreaPostPaint, FillsLeftOfTheLabelInTheColourOfTheRowsState) {
     cd.nmcd.dwItemSpec = 0;
     cd.iSubItem = 0;
     LRESULT result = -1;
-    f.List().OnCustomDraw(&cd.nmcd.hdr, &result);
+    f.Probe().OnCustomDraw(&cd.nmcd.hdr, &result);
     ::SetFocus(nullptr);
     EXPECT_EQ(result, CDRF_DODEFAULT) << k.name;
     const COLORREF bk = static_cast<COLORREF>(f.Send(LVM_GETBKCOLOR));
-    const COLORREF want[] = {bk, highlight, buttonFace, f.List().m_clrSortTint};
+    const COLORREF want[] = {bk, highlight, buttonFace, f.List().SortDisplay().Tint()};
     RECT header0;
     ::SendMessage(f.Header(), HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&header0));
     const RECT label = ItemRect(f, 0, LVIR_LABEL);
@@ -166,9 +166,9 @@ TEST(OwnerDrawnHitTest, RefinesTheControlsWholeItemAnswer) {
   f.InsertItem(0, 1, "first");
   f.InsertItem(1, 2, "second");
   RECT state, icon, label;
-  ASSERT_TRUE(f.List().StateImageBounds(1, &state));
-  ASSERT_TRUE(f.List().CellBounds(1, 0, 1, &icon));
-  ASSERT_TRUE(f.List().CellBounds(1, 0, 2, &label));
+  ASSERT_TRUE(f.List().RowGeometry().StateImageBounds(1, &state));
+  ASSERT_TRUE(f.List().RowGeometry().CellBounds(1, 0, 1, &icon));
+  ASSERT_TRUE(f.List().RowGeometry().CellBounds(1, 0, 2, &label));
   ASSERT_LT(state.left, state.right);
   ASSERT_LT(icon.left, icon.right);
   const RECT bounds = ItemRect(f, 1, LVIR_BOUNDS);
@@ -220,7 +220,7 @@ TEST(OwnerDrawnStateImage, ShowsTheCheckMarkAsTheControlHoldsItRightAfterAClick)
   };
   EXPECT_EQ(paintedStateImages(), std::vector<int>{0});  // unchecked: image 1
   RECT box;
-  ASSERT_TRUE(f.List().StateImageBounds(0, &box));
+  ASSERT_TRUE(f.List().RowGeometry().StateImageBounds(0, &box));
   f.Send(WM_LBUTTONDOWN, 0, MAKELPARAM(box.left, box.top + 1));
   f.Send(WM_LBUTTONUP, 0, MAKELPARAM(box.left, box.top + 1));
   EXPECT_EQ(paintedStateImages(), std::vector<int>{1});  // checked: image 2

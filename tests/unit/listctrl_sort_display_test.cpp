@@ -25,27 +25,26 @@ void InsertFormatted(ListFixture& f, int count) {
     col.cx = 50;
     col.pszText = title;
     f.Send(LVM_INSERTCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
-    f.List().Column(c).m_bCanHide = true;
+    f.List().AllowHiding(c);
   }
 }
 
 TEST(SortIndicators, NativeFlagsOnTheSortColumnOnlyWithJustificationKept) {
   ListFixture f;
   InsertFormatted(f, 4);
-  f.List().m_bShowSortIndicator = TRUE;
+  f.List().ShowSortIndicator(true);
   f.List().SetSortState(2);
   EXPECT_EQ(HeaderFormat(f, 0), HDF_STRING | HDF_LEFT);
   EXPECT_EQ(HeaderFormat(f, 1), HDF_STRING | HDF_RIGHT | HDF_SORTUP);
   EXPECT_EQ(HeaderFormat(f, 2), HDF_STRING | HDF_CENTER);
-  f.List().m_bShowSortIndicator = FALSE;
-  f.List().ApplySortIndicators();
+  f.List().ShowSortIndicator(false);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(HeaderFormat(f, k) & (HDF_SORTUP | HDF_SORTDOWN), 0);
 }
 
 TEST(SortIndicators, DescendingIndicatorOnTheControlIndexOfTheSortColumn) {
   ListFixture f;
   InsertFormatted(f, 4);
-  f.List().m_bShowSortIndicator = TRUE;
+  f.List().ShowSortIndicator(true);
   f.Send(WM_COMMAND, 1, 0);
   f.List().SetSortState(-3);
   EXPECT_EQ(HeaderFormat(f, 1), HDF_STRING | HDF_CENTER | HDF_SORTDOWN);
@@ -61,20 +60,20 @@ TEST(SortIndicators, DescendingIndicatorOnTheControlIndexOfTheSortColumn) {
 // Headers without sort flags: level 1 for the lists made while it is set.
 class OlderHeader : public ::testing::Test {
  protected:
-  OlderHeader() { CListBase::s_nCommonControlsLevel = 1; }
-  ~OlderHeader() override { CListBase::s_nCommonControlsLevel = 2; }
+  OlderHeader() { ListSortDisplay::SetCommonControlsLevel(1); }
+  ~OlderHeader() override { ListSortDisplay::SetCommonControlsLevel(2); }
 };
 
 TEST_F(OlderHeader, ArrowImagesAreGreyNineByFiveFiguresOnTransparentGround) {
   ScriptedDesktop desktop;
   desktop.grayText = RGB(10, 20, 30);
   ListFixture f;
-  f.List().BuildArrowImages();
-  HIMAGELIST arrows = f.List().m_imlArrows.GetSafeHandle();
+  f.List().ShowSortIndicator(true);
+  HIMAGELIST arrows = f.List().SortDisplay().ArrowImages();
   ASSERT_NE(arrows, nullptr);
   ASSERT_EQ(arrows->Count(), 2);
-  const ImageResource* up = arrows->Image(f.List().m_nAscImage);
-  const ImageResource* down = arrows->Image(f.List().m_nDescImage);
+  const ImageResource* up = arrows->Image(f.List().SortDisplay().AscendingImage());
+  const ImageResource* down = arrows->Image(f.List().SortDisplay().DescendingImage());
   ASSERT_TRUE(up != nullptr && down != nullptr);
   ASSERT_EQ(up->width, 9);
   ASSERT_EQ(up->height, 5);
@@ -87,31 +86,30 @@ TEST_F(OlderHeader, ArrowImagesAreGreyNineByFiveFiguresOnTransparentGround) {
       EXPECT_EQ(up->argb[static_cast<size_t>(y * 9 + x)], expectUp) << x << "," << y;
       EXPECT_EQ(down->argb[static_cast<size_t>(y * 9 + x)], expectDown) << x << "," << y;
     }
-  f.List().BuildArrowImages();  // once only
-  EXPECT_EQ(f.List().m_imlArrows.GetSafeHandle(), arrows);
+  f.List().ShowSortIndicator(true);  // built once only
+  EXPECT_EQ(f.List().SortDisplay().ArrowImages(), arrows);
 }
 
 TEST_F(OlderHeader, SortColumnGetsArrowImageOnTheRight) {
   ListFixture f;
   InsertFormatted(f, 3);
-  f.List().BuildArrowImages();
-  ::SendMessage(f.Header(), HDM_SETIMAGELIST, 0,
-                reinterpret_cast<LPARAM>(f.List().m_imlArrows.GetSafeHandle()));
-  f.List().m_bShowSortIndicator = TRUE;
+  f.List().ShowSortIndicator(true);
+  EXPECT_EQ(::SendMessage(f.Header(), HDM_GETIMAGELIST, 0, 0),
+            reinterpret_cast<LRESULT>(f.List().SortDisplay().ArrowImages()));
   f.List().SetSortState(-2);
   int image = -1;
   EXPECT_EQ(HeaderFormat(f, 1, &image), HDF_RIGHT | 0x5800);
-  EXPECT_EQ(image, f.List().m_nDescImage);
+  EXPECT_EQ(image, f.List().SortDisplay().DescendingImage());
   EXPECT_EQ(HeaderFormat(f, 0), HDF_STRING);
   f.List().SetSortState(3);
   EXPECT_EQ(HeaderFormat(f, 2, &image), HDF_CENTER | 0x5800);
-  EXPECT_EQ(image, f.List().m_nAscImage);
+  EXPECT_EQ(image, f.List().SortDisplay().AscendingImage());
   EXPECT_EQ(HeaderFormat(f, 1), HDF_RIGHT | HDF_STRING);
   // A new small image list does not take the arrows away from the header.
   ImageList small(16, 16, ILC_COLOR24);
   f.Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(&small));
   EXPECT_EQ(::SendMessage(f.Header(), HDM_GETIMAGELIST, 0, 0),
-            reinterpret_cast<LRESULT>(f.List().m_imlArrows.GetSafeHandle()));
+            reinterpret_cast<LRESULT>(f.List().SortDisplay().ArrowImages()));
   f.Send(LVM_SETIMAGELIST, LVSIL_SMALL, 0);
 }
 
@@ -119,12 +117,14 @@ TEST_F(OlderHeader, SystemColourChangeRebuildsArrowsInTheNewGrey) {
   ScriptedDesktop desktop;
   ListFixture f;
   InsertFormatted(f, 2);
-  f.List().BuildArrowImages();
+  f.List().ShowSortIndicator(true);
+  // Taken from the header again, so that only the change can give it the new arrows.
+  ::SendMessage(f.Header(), HDM_SETIMAGELIST, 0, 0);
   desktop.grayText = RGB(200, 0, 0);
   f.Send(WM_SYSCOLORCHANGE);
-  HIMAGELIST arrows = f.List().m_imlArrows.GetSafeHandle();
+  HIMAGELIST arrows = f.List().SortDisplay().ArrowImages();
   ASSERT_NE(arrows, nullptr);
-  EXPECT_EQ(arrows->Image(f.List().m_nAscImage)->argb[4], 0xFFC80000u);
+  EXPECT_EQ(arrows->Image(f.List().SortDisplay().AscendingImage())->argb[4], 0xFFC80000u);
   EXPECT_EQ(::SendMessage(f.Header(), HDM_GETIMAGELIST, 0, 0), reinterpret_cast<LRESULT>(arrows));
 }
 
@@ -144,8 +144,8 @@ TEST(SortTint, ColourIsDerivedFromTheBackground) {
     f.List().SetSortState(1);
     f.Send(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(k.background));
     f.List().EnableSortTint(true);
-    EXPECT_TRUE(f.List().m_bTintSortColumn);
-    EXPECT_EQ(f.List().m_clrSortTint, k.tint) << std::hex << k.background;
+    EXPECT_TRUE(f.List().SortDisplay().TintOn());
+    EXPECT_EQ(f.List().SortDisplay().Tint(), k.tint) << std::hex << k.background;
     // Painted, not only computed: the band under the column is filled with it.
     RecordingDC dc(RECT{0, 0, 200, 100});
     f.Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc));
@@ -167,7 +167,7 @@ TEST(SortTint, SwitchingOnTwiceRepaintsOnceAndLowColourKeepsItOff) {
   desktop.bitsPerPixel = 8;
   f.Hwnd()->pendingInvalidations.clear();
   f.List().EnableSortTint(true);
-  EXPECT_FALSE(f.List().m_bTintSortColumn);
+  EXPECT_FALSE(f.List().SortDisplay().TintOn());
   EXPECT_TRUE(f.Hwnd()->pendingInvalidations.empty());
   f.InsertColumn(0, "A", 60);
   f.List().SetSortState(1);
@@ -183,13 +183,13 @@ TEST(SortTint, FollowsBackgroundAndSystemColourChanges) {
   ListFixture f;
   f.List().EnableSortTint(true);
   f.Send(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(RGB(192, 192, 192)));
-  EXPECT_EQ(f.List().m_clrSortTint, RGB(211, 211, 211));
+  EXPECT_EQ(f.List().SortDisplay().Tint(), RGB(211, 211, 211));
   desktop.bitsPerPixel = 8;
   f.Send(WM_SYSCOLORCHANGE);
-  EXPECT_FALSE(f.List().m_bTintSortColumn);
+  EXPECT_FALSE(f.List().SortDisplay().TintOn());
   desktop.bitsPerPixel = 32;
   f.Send(WM_SYSCOLORCHANGE);
-  EXPECT_FALSE(f.List().m_bTintSortColumn);  // off stays off
+  EXPECT_FALSE(f.List().SortDisplay().TintOn());  // off stays off
 }
 
 LRESULT CustomDraw(ListFixture& f, DWORD stage, int subItem, COLORREF* textBk) {
@@ -212,7 +212,7 @@ TEST(SortTint, CustomDrawTintsTheSortColumnsCellsOnly) {
   f.Send(WM_COMMAND, 1, 0);
   f.List().SetSortState(4);  // column number 3: control index 1
   f.List().EnableSortTint(true);
-  const COLORREF tint = f.List().m_clrSortTint;
+  const COLORREF tint = f.List().SortDisplay().Tint();
   const COLORREF bk = static_cast<COLORREF>(f.Send(LVM_GETBKCOLOR));
   COLORREF textBk = 0;
   EXPECT_EQ(CustomDraw(f, CDDS_PREPAINT, 0, nullptr), CDRF_NOTIFYITEMDRAW);
@@ -254,7 +254,7 @@ TEST(SortTint, EmptyListRepaintsNothingOutsideItems) {
   InsertFormatted(f, 2);
   f.List().SetSortState(1);
   f.Hwnd()->pendingInvalidations.clear();
-  f.List().RepaintOutsideItems();
+  f.List().SortDisplay().RepaintOutsideItems();
   EXPECT_TRUE(f.Hwnd()->pendingInvalidations.empty());
 }
 

@@ -44,13 +44,13 @@ TEST(ListViewRouting, DerivedColumnClickReplacesTheGenericOne) {
   f.ClickHeader(0);
   EXPECT_EQ(view.clicks, 1);
   EXPECT_EQ(view.lastColumn, 1);
-  EXPECT_EQ(view.m_nSortState, 2);
+  EXPECT_EQ(view.SortState(), 2);
   EXPECT_EQ(f.parent.Count(LVN_COLUMNCLICK), 0);  // handled: the parent does not see it
 
   ListFixture generic;
   for (int c = 0; c < 3; ++c) generic.InsertColumn(c, "C", 40);
   generic.ClickHeader(2);
-  EXPECT_EQ(generic.List().m_nSortState, 3);
+  EXPECT_EQ(generic.List().SortState(), 3);
   ASSERT_EQ(generic.parent.Count(LVN_COLUMNCLICK), 1);
   EXPECT_EQ(generic.parent.seen.back().subItem, 2);
 }
@@ -96,12 +96,12 @@ TEST(ListViewCommands, CommandWithColumnNumberTogglesAHideableColumn) {
   ListFixture f;
   for (int c = 0; c < 4; ++c) f.InsertColumn(c, "C", 40, c != 1);
   f.Send(WM_COMMAND, 2, 0);
-  EXPECT_FALSE(f.List().Column(2).m_bVisible);
+  EXPECT_FALSE(f.List().Columns().IsVisible(2));
   f.Send(WM_COMMAND, 1, 0);
-  EXPECT_TRUE(f.List().Column(1).m_bVisible);
+  EXPECT_TRUE(f.List().Columns().IsVisible(1));
   // A notification code in the high word makes it another command.
   f.Send(WM_COMMAND, 0x10002, 0);
-  EXPECT_FALSE(f.List().Column(2).m_bVisible);
+  EXPECT_FALSE(f.List().Columns().IsVisible(2));
   f.Send(WM_COMMAND, 4, 0);
   EXPECT_EQ(f.HeaderCount(), 3);
 }
@@ -120,13 +120,13 @@ TEST(ListViewColumnMenu, HeaderMenuListsAllColumnsAndTogglesTheChosenOne) {
   EXPECT_EQ(desktop.shownMenu[0].flags, MF_CHECKED | MF_GRAYED);
   EXPECT_EQ(desktop.shownMenu[4].flags, MF_UNCHECKED);
   EXPECT_EQ(desktop.shownMenu[2].flags, MF_CHECKED);
-  EXPECT_FALSE(f.List().Column(2).m_bVisible);
+  EXPECT_FALSE(f.List().Columns().IsVisible(2));
   f.Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(f.Header()), MAKELPARAM(5, 5));
-  EXPECT_TRUE(f.List().Column(2).m_bVisible);
+  EXPECT_TRUE(f.List().Columns().IsVisible(2));
   // Not on the header, or nothing hideable: no menu.
   f.Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(f.Hwnd()), MAKELPARAM(5, 5));
   EXPECT_EQ(desktop.menusShown, 2);
-  f.List().m_nHideableCount = 0;
+  f.List().SetHideableCount(0);
   f.Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(f.Header()), MAKELPARAM(5, 5));
   EXPECT_EQ(desktop.menusShown, 2);
 }

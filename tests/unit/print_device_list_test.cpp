@@ -54,7 +54,7 @@ class DeviceListPrint : public ViewFixture {
 TEST_F(DeviceListPrint, CtrlPPrintsEveryDeviceOnceWithHiddenColumnsAtTheirPositions) {
   AddDevices(3);
   view->SendMessage(WM_COMMAND, 2, 0);  // hide Subnet Mask
-  ASSERT_FALSE(view->Column(2).m_bVisible);
+  ASSERT_FALSE(view->Columns().IsVisible(2));
   printer.vertRes = 2 * kLineHeight + 5;  // two lines a page: a page range of 1 .. 4
   const UINT id = Frame()->TranslateAccelerator('P', true, false, false);
   ASSERT_EQ(id, ID_FILE_PRINT);

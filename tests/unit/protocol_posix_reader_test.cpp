@@ -15,28 +15,18 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <thread>
 #include <vector>
 
 #include "platform/posix/DatagramReader.h"
 #include "platform/posix/PosixNetwork.h"
 #include "platform/system/SocketSettings.h"
+#include "support/wait_for.h"
 
 namespace {
 
 constexpr std::uint32_t kLoopback = 0x7F000001u;
 constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFFu;
-
-// Polls for a condition that another thread brings about; false after a generous wait.
-bool WaitFor(const std::function<bool()>& condition) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 bool ReadableNow(int fd) {
   pollfd p{fd, POLLIN, 0};

@@ -72,10 +72,10 @@ TEST(RegressionLayoutWidth, HiddenColumnWithARefusedWidthShowsAgainWithANonNegat
   f.InsertColumn(1, "Gateway", 77, true);
   const std::vector<BYTE> block = Block({{1, 90}, {0, 0x8000}});
   EXPECT_TRUE(f.List().ApplySavedLayout(block.data(), block.size()));
-  EXPECT_FALSE(f.List().Column(1).m_bVisible);
+  EXPECT_FALSE(f.List().Columns().IsVisible(1));
   EXPECT_GE(ColumnWidth(f, 1), 0);
   f.Send(WM_COMMAND, 1, 0);  // the user shows it again
-  ASSERT_TRUE(f.List().Column(1).m_bVisible);
+  ASSERT_TRUE(f.List().Columns().IsVisible(1));
   EXPECT_GE(ColumnWidth(f, 1), 0);
   EXPECT_GE(f.Send(LVM_GETCOLUMNWIDTH, 1), 0);
 }

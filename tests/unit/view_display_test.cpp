@@ -56,10 +56,10 @@ bool IsChecked(const std::vector<apptest::MenuRecordingDesktop::ShownItem>& item
 TEST_F(ViewFixture, FirstShowBuildsTheSixColumnsWithoutIndicator) {
   ASSERT_TRUE(StartView());
   EXPECT_EQ(StatusBar().GetPaneText(4), "Online : 0");
-  EXPECT_EQ(view->m_nSortState, 2);
+  EXPECT_EQ(view->SortState(), 2);
   EXPECT_EQ(view->m_nSortKey, 2);
   EXPECT_EQ(Indicators(), std::vector<int>(6, 0));
-  EXPECT_FALSE(view->m_bTintSortColumn);
+  EXPECT_FALSE(view->SortDisplay().TintOn());
   // Grid lines, header drag-and-drop, full-row select; and the rows' tooltips.
   EXPECT_EQ(view->SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE), 0x31 | LVS_EX_INFOTIP);
   EXPECT_EQ(view->GetStyle() & LVS_TYPEMASK, LVS_REPORT);
@@ -86,9 +86,9 @@ TEST_F(ViewFixture, FirstShowBuildsTheSixColumnsWithoutIndicator) {
     EXPECT_STREQ(text, columns[c].heading);
     EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, columns[c].format) << c;
     EXPECT_EQ(col.cx, columns[c].width) << c;
-    EXPECT_EQ(view->Column(c).m_bCanHide, c != 0) << c;
+    EXPECT_EQ(view->Columns().CanHide(c), c != 0) << c;
   }
-  EXPECT_EQ(view->m_nHideableCount, 5);
+  EXPECT_EQ(view->Columns().HideableCount(), 5);
   EXPECT_EQ(view->m_imgSmall.GetImageCount(), 7);
   EXPECT_EQ(view->m_imgLarge.GetImageCount(), 7);
   EXPECT_EQ(List().GetImageList(LVSIL_SMALL), view->m_imgSmall.m_hImageList);
@@ -100,10 +100,10 @@ TEST_F(ViewFixture, SavedLayoutIsAppliedAtFirstShow) {
   profile.values["Settings/Overview"] =
       Layout(6, -4, {{1, 150, 5}, {1, 101, 4}, {0, 77, 3}, {1, 103, 2}, {1, 0x140, 1}, {1, 90, 0}});
   ASSERT_TRUE(StartView());
-  EXPECT_EQ(view->m_nSortState, -4);
+  EXPECT_EQ(view->SortState(), -4);
   EXPECT_EQ(view->m_nSortKey, -4);
-  EXPECT_FALSE(view->Column(2).m_bVisible);
-  EXPECT_EQ(view->Column(2).m_nHiddenWidth, 77);
+  EXPECT_FALSE(view->Columns().IsVisible(2));
+  EXPECT_EQ(view->Columns().HiddenWidth(2), 77);
   EXPECT_EQ(List().GetColumnWidth(4), 320);
   int order[6] = {};
   ASSERT_TRUE(List().GetColumnOrderArray(order, 6));
@@ -124,9 +124,9 @@ TEST_F(ViewFixture, LayoutOfAnotherColumnSetIsIgnored) {
   profile.values["Settings/Overview"] =
       Layout(5, -3, {{0, 1, 0}, {0, 1, 1}, {0, 1, 2}, {0, 1, 3}, {0, 1, 4}});
   ASSERT_TRUE(StartView());
-  EXPECT_EQ(view->m_nSortState, 2);
+  EXPECT_EQ(view->SortState(), 2);
   EXPECT_EQ(view->m_nSortKey, 2);
-  for (int c = 0; c < 6; ++c) EXPECT_TRUE(view->Column(c).m_bVisible) << c;
+  for (int c = 0; c < 6; ++c) EXPECT_TRUE(view->Columns().IsVisible(c)) << c;
 }
 
 TEST_F(ViewFixture, AutoArrangeOffLeavesIndicatorUntilTheNextRowWhichStaysAtTheEnd) {
@@ -138,12 +138,12 @@ TEST_F(ViewFixture, AutoArrangeOffLeavesIndicatorUntilTheNextRowWhichStaysAtTheE
   EXPECT_EQ(view->m_bAutoArrange, 0);
   EXPECT_EQ(view->GetStyle() & LVS_AUTOARRANGE, 0u);
   EXPECT_EQ(Indicators(), (std::vector<int>{0, 1, 0, 0, 0, 0})) << "nothing changes yet";
-  EXPECT_TRUE(view->m_bTintSortColumn);
+  EXPECT_TRUE(view->SortDisplay().TintOn());
 
   Receive(Named("c", 5));
   EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(Indicators(), std::vector<int>(6, 0));
-  EXPECT_FALSE(view->m_bTintSortColumn);
+  EXPECT_FALSE(view->SortDisplay().TintOn());
 
   // Switched on again: the style comes now, and the next row sorts everything.
   Command(ID_VIEW_AUTOARRANGE);
@@ -181,8 +181,8 @@ TEST_F(ViewFixture, DisplayModesChangeStyleCheckMarkAndSortDisplay) {
     Command(s.command);
     EXPECT_EQ(view->GetStyle() & LVS_TYPEMASK, s.style) << s.command;
     EXPECT_EQ(view->m_nViewMode, s.mode);
-    EXPECT_EQ(view->m_bTintSortColumn != FALSE, s.sortShown) << s.command;
-    EXPECT_EQ(view->m_bShowSortIndicator != FALSE, s.sortShown) << s.command;
+    EXPECT_EQ(view->SortDisplay().TintOn(), s.sortShown) << s.command;
+    EXPECT_EQ(view->SortDisplay().IndicatorShown(), s.sortShown) << s.command;
     for (UINT id : {ID_VIEW_LARGEICON, ID_VIEW_SMALLICON, ID_VIEW_DETAILS}) {
       CStateCmdUI ui;
       ui.m_nID = id;

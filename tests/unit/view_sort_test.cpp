@@ -43,7 +43,7 @@ struct SortCase {
   std::vector<int> clicks;  // control column indexes, in order
   int hideColumn;           // column number hidden before the clicks, -1 for none
   std::vector<std::string> order;
-  int key;  // m_nSortKey and m_nSortState alike
+  int key;  // m_nSortKey and the sort state alike
 };
 
 void PrintTo(const SortCase& c, std::ostream* os) {
@@ -81,14 +81,14 @@ TEST_P(SortByClicks, RowsKeyStateAndIndicatorAgree) {
   for (int click : c.clicks) ClickHeader(click);
   EXPECT_EQ(Names(), c.order);
   EXPECT_EQ(view->m_nSortKey, c.key);
-  EXPECT_EQ(view->m_nSortState, c.key);
+  EXPECT_EQ(view->SortState(), c.key);
   // The indicator sits on the sort column's header item only, pointing the key's way.
   const int column = (c.key < 0 ? -c.key : c.key) - 1;
   std::vector<int> expected(c.hideColumn >= 0 ? 5 : 6, 0);
-  const int item = view->ControlIndexFromColumn(column);
+  const int item = view->Columns().ControlIndexFromColumn(column);
   expected[static_cast<size_t>(item)] = c.key > 0 ? 1 : -1;
   EXPECT_EQ(Indicators(), expected);
-  EXPECT_TRUE(view->m_bTintSortColumn);
+  EXPECT_TRUE(view->SortDisplay().TintOn());
 
   // A device that arrives now goes straight to its place.
   Receive(Dev("echo", {10, 0, 0, 50}, {255, 255, 255, 32}, {10, 0, 0, 1}, 9, 0x05, 0x00));

@@ -21,22 +21,18 @@ LPARAM PointParam(POINT p) {
 
 }  // namespace
 
-bool CListBase::IsHeader(HWND hwnd) const {
-  return hwnd != nullptr && hwnd == HeaderHwnd();
-}
-
 void CListBase::OnContextMenu(HWND window, POINT) {
-  if (!IsHeader(window) || m_nHideableCount == 0) return;
+  if (!m_link.IsHeader(window) || m_columns.HideableCount() == 0) return;
   DesktopService* desktop = AfxServices().desktop;
   if (desktop == nullptr) return;
   auto* popup = new MenuObject;
   for (int c = ColumnCount() - 1; c >= 0; --c) {
-    const COLUMN_DATA& data = Column(c);
     MenuItem item;
-    const LVCOLUMNA& saved = data.m_pSavedColumn->desc;
+    const LVCOLUMNA& saved = m_columns.Saved(c).desc;
     item.text = (saved.mask & LVCF_TEXT) != 0 && saved.pszText != nullptr ? saved.pszText : "";
     item.id = kColumnMenuBase + static_cast<UINT>(c);
-    item.flags = (data.m_bVisible ? MF_CHECKED : MF_UNCHECKED) | (data.m_bCanHide ? 0 : MF_GRAYED);
+    item.flags = (m_columns.IsVisible(c) ? MF_CHECKED : MF_UNCHECKED) |
+                 (m_columns.CanHide(c) ? 0 : MF_GRAYED);
     popup->items.insert(popup->items.begin(), std::move(item));
   }
   CMenu menu;
@@ -44,7 +40,7 @@ void CListBase::OnContextMenu(HWND window, POINT) {
   POINT cursor;
   ::GetCursorPos(&cursor);
   const UINT chosen = desktop->TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD,
-                                              cursor, m_pListWnd);
+                                              cursor, m_link.Window());
   menu.DestroyMenu();
   if (chosen >= kColumnMenuBase && chosen < kColumnMenuBase + static_cast<UINT>(ColumnCount()))
     SendToList(WM_COMMAND, chosen - kColumnMenuBase, 0);
@@ -54,7 +50,7 @@ bool CListBase::OnCommand(WPARAM wParam, LPARAM) {
   // The whole argument, notification code included, must name a column.
   if (wParam >= static_cast<WPARAM>(ColumnCount())) return false;
   const int c = static_cast<int>(wParam);
-  SetColumnVisible(c, !Column(c).m_bVisible);
+  SetColumnVisible(c, !m_columns.IsVisible(c));
   return true;
 }
 
@@ -63,21 +59,21 @@ bool CListBase::OnHeaderNotify(NMHDR* nmhdr, LRESULT* defaultResult) {
   const LRESULT r = Default(WM_NOTIFY, nmhdr->idFrom, reinterpret_cast<LPARAM>(nmhdr));
   if (defaultResult != nullptr) *defaultResult = r;
   const bool flag = r != 0;
-  if (!IsHeader(nmhdr->hwndFrom)) return flag;
+  if (!m_link.IsHeader(nmhdr->hwndFrom)) return flag;
   auto* header = reinterpret_cast<NMHEADERA*>(nmhdr);
   switch (nmhdr->code) {
     case HDN_ENDTRACKA:
     case HDN_ENDTRACKW:
     case HDN_ITEMCHANGEDA:
     case HDN_ITEMCHANGEDW:
-      if (m_bTintSortColumn) RepaintOutsideItems();
+      if (m_sort.TintOn()) m_sort.RepaintOutsideItems();
       return flag;
     case HDN_DIVIDERDBLCLICKA:
     case HDN_DIVIDERDBLCLICKW: {
       const int i = header->iItem;
-      const int c = ColumnFromControlIndex(i);
-      if (m_bLabelInLeadColumn &&
-          ((c > 0 && HeaderOrderOf(i) == 0) || (i == 0 && HeaderOrderOf(0) > 0))) {
+      const int c = m_columns.ColumnFromControlIndex(i);
+      if (m_geometry.LabelInLeadColumn() &&
+          ((c > 0 && m_link.HeaderOrderOf(i) == 0) || (i == 0 && m_link.HeaderOrderOf(0) > 0))) {
         AutoSizeLeadColumn(i, c, c > 0);
         return true;
       }
@@ -85,9 +81,9 @@ bool CListBase::OnHeaderNotify(NMHDR* nmhdr, LRESULT* defaultResult) {
     }
     case HDN_ENDDRAG: {
       if (header->pitem == nullptr || header->pitem->iOrder < 0) return flag;
-      const int c = ColumnFromControlIndex(header->iItem);
-      const int p = LogicalOrderFromControl(header->pitem->iOrder);
-      if (c >= 0 && p >= 0) MoveLogicalOrder(c, p);
+      const int c = m_columns.ColumnFromControlIndex(header->iItem);
+      const int p = m_columns.LogicalOrderFromControl(header->pitem->iOrder);
+      if (c >= 0 && p >= 0) m_columns.MoveLogicalOrder(c, p);
       return flag;
     }
     case HDN_ITEMCLICKA:
@@ -114,8 +110,8 @@ void CListBase::AutoSizeLeadColumn(int headerItem, int column, bool withLabelMar
   }
   if (withLabelMargin) {
     RECT cell, label;
-    if (ItemCount() > 0 && CellBounds(0, headerItem, 0, &cell) &&
-        CellBounds(0, headerItem, 2, &label))
+    if (ItemCount() > 0 && m_geometry.CellBounds(0, headerItem, 0, &cell) &&
+        m_geometry.CellBounds(0, headerItem, 2, &label))
       width += label.left - cell.left;
     width += 2;
   } else {
@@ -126,14 +122,14 @@ void CListBase::AutoSizeLeadColumn(int headerItem, int column, bool withLabelMar
 }
 
 void CListBase::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  const bool leadCondition = m_bLabelInLeadColumn && HeaderOrderOf(0) > 0;
+  const bool leadCondition = m_geometry.LabelInLeadColumn() && m_link.HeaderOrderOf(0) > 0;
   if (key == VK_CONTROL && leadCondition) {
     m_bCtrlDown = true;
     return;
   }
   if (key == VK_ADD && m_bCtrlDown && leadCondition) {
     for (int p = 0;; ++p) {
-      const int i = HeaderIndexAt(p);
+      const int i = m_link.HeaderIndexAt(p);
       LVCOLUMNA probe;
       probe.mask = LVCF_FMT;
       if (i < 0 ||
@@ -142,7 +138,7 @@ void CListBase::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       if (i != 0 && p != 0)
         Direct(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), MAKELPARAM(LVSCW_AUTOSIZE, 0));
       else
-        AutoSizeLeadColumn(i, ColumnFromControlIndex(i), i > 0);
+        AutoSizeLeadColumn(i, m_columns.ColumnFromControlIndex(i), i > 0);
     }
     return;
   }
@@ -244,18 +240,18 @@ LRESULT CListBase::OnHitTest(WPARAM wParam, LPARAM lParam) {
   if (!IsOwnerDrawn() || info->iItem < 0 || info->flags != LVHT_ONITEM) return info->iItem;
   const POINT pt = info->pt;
   RECT rect;
-  if (CellBounds(info->iItem, 0, 2, &rect) && PtInRect(rect, pt)) {
+  if (m_geometry.CellBounds(info->iItem, 0, 2, &rect) && PtInRect(rect, pt)) {
     info->flags = LVHT_ONITEMLABEL;
-  } else if (CellBounds(info->iItem, 0, 1, &rect) && PtInRect(rect, pt)) {
+  } else if (m_geometry.CellBounds(info->iItem, 0, 1, &rect) && PtInRect(rect, pt)) {
     info->flags = LVHT_ONITEMICON;
-  } else if (StateImageBounds(info->iItem, &rect) && PtInRect(rect, pt)) {
+  } else if (m_geometry.StateImageBounds(info->iItem, &rect) && PtInRect(rect, pt)) {
     info->flags = LVHT_ONITEMSTATEICON;
   } else {
     RECT bounds;
     bounds.left = LVIR_BOUNDS;
     if (Direct(LVM_GETITEMRECT, static_cast<WPARAM>(info->iItem),
                reinterpret_cast<LPARAM>(&bounds)) != 0) {
-      const int g = m_nStateGap;
+      const int g = m_geometry.StateGap();
       if (!PtInRect(bounds, pt))
         info->flags = LVHT_NOWHERE;
       else if (pt.x < g + std::min(bounds.left, 0) && bounds.left > -g)

@@ -53,15 +53,17 @@ bool CListBase::ApplySavedLayout(const BYTE* block, size_t size) {
   for (int i = 0; i < n; ++i) {
     const BYTE* record = block + 8 + 9 * static_cast<size_t>(i);
     const bool visible = record[0] != 0;
-    if (visible != Column(i).m_bVisible) SetColumnVisible(i, visible);
+    if (visible != m_columns.IsVisible(i)) SetColumnVisible(i, visible);
     SendToList(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i),
                static_cast<LPARAM>(ReadUInt16(record + 1)));
     if (i == firstBad) return false;
   }
   if (!permutation) return false;
-  for (int i = 0; i < n; ++i) Column(i).m_nLogicalOrder = orderOf(i);
+  std::vector<int> orders(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) orders[static_cast<size_t>(i)] = orderOf(i);
+  m_columns.SetLogicalOrders(orders);
   std::vector<int> columnsInOrder(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) columnsInOrder[static_cast<size_t>(Column(i).m_nLogicalOrder)] = i;
+  for (int i = 0; i < n; ++i) columnsInOrder[static_cast<size_t>(m_columns.LogicalOrder(i))] = i;
   SendToList(LVM_SETCOLUMNORDERARRAY, static_cast<WPARAM>(n),
              reinterpret_cast<LPARAM>(columnsInOrder.data()));
   return true;

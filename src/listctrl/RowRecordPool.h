@@ -1,4 +1,5 @@
-// What CListBase keeps per column and per item: saved descriptions that own their texts.
+// The item store: every item's record, which the control holds as the item's data. A record
+// keeps the caller's item data and every cell of the row, hidden columns included.
 #pragma once
 
 #include <cstddef>
@@ -7,34 +8,6 @@
 
 #include "listctrl/RowCells.h"
 #include "platform/win/win.h"
-
-// A copy of a caller's column description that owns its title (desc.pszText points into it).
-struct SavedColumn {
-  LVCOLUMNA desc;
-  std::unique_ptr<char[]> title;
-  void SetTitle(const char* text);
-};
-
-// A copy of a caller's item description that owns its text. desc.pszText is null, the
-// callback marker (never owned) or the owned text.
-struct SavedItem {
-  LVITEMA desc;
-  std::unique_ptr<char[]> text;
-};
-
-// A text to show: LVIF_TEXT with a text that is neither null nor the callback marker.
-inline bool HasRealText(const LVITEMA& desc) {
-  return (desc.mask & LVIF_TEXT) != 0 && desc.pszText != nullptr &&
-         desc.pszText != LPSTR_TEXTCALLBACKA;
-}
-
-struct COLUMN_DATA {
-  bool m_bCanHide = false;
-  bool m_bVisible = true;
-  int m_nHiddenWidth = 0;
-  int m_nLogicalOrder = 0;
-  std::unique_ptr<SavedColumn> m_pSavedColumn;
-};
 
 struct ROW_RECORD {
   LPARAM m_lCallerData = 0;
@@ -67,7 +40,3 @@ class RowRecordPool final {
   std::vector<ROW_RECORD*> m_free;
   std::size_t m_live = 0;
 };
-
-// Copies at most capacity-1 bytes of text into buf, never splitting a UTF-8 sequence, and
-// terminates it. Returns the bytes copied; nothing is written when buf is null or capacity < 1.
-int CopyTextTruncated(const char* text, char* buf, int capacity);
