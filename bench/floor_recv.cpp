@@ -21,8 +21,8 @@
 #include <memory>
 #include <string>
 
-#include "protocol/DevicePacket.h"
 #include "devices/CDeviceRecord.h"
+#include "protocol/DevicePacket.h"
 
 namespace {
 

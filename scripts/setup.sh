@@ -11,7 +11,7 @@ packages=(
 )
 if [[ ${1:-} == --test ]]; then
   packages+=(
-    clang libgtest-dev googletest libbenchmark-dev
+    clang clang-format libgtest-dev googletest libbenchmark-dev
     xvfb xauth x11-apps imagemagick poppler-utils xdotool
     dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
     weston qt6-wayland

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "devices/DeviceNameText.h"
 #include "platform/system/Resources.h"
 #include "protocol/AddressText.h"
 #include "res/ResourceIds.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ std::unique_ptr<CDeviceRecord> CDeviceRecord::FromReply(const BYTE reply[DEVICE_
     if (k + 1 < FIELD_COUNT) fieldStart[Index(k + 1)] = static_cast<std::uint32_t>(text.size());
   };
   if (known && usable)
-    AppendDeviceNameText(text, name);
+    utf8::AppendValid(text, name);
   else if (known)
     text += AfxLoadString(packet.model == DEVICE_MODEL_NQ710 ? IDS_MODEL_NQ710 : IDS_MODEL_NQ710W);
   else

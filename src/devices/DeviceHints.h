@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "devices/DeviceOrigins.h"
+#include "text/Placeholders.h"
 
 enum DeviceHint : unsigned {
   HINT_OUTSIDE_SUBNET = 1u << 0,
@@ -44,7 +45,3 @@ std::string DeviceHintText(unsigned hints, std::uint32_t ip,
 
 // "h2 (10.77.2.1/24)": an origin as the texts name it.
 std::string OriginText(const DeviceOrigins::Origin& origin);
-
-// text with each %1 to %9 replaced by that argument, once: a loaded text is never a format,
-// and an argument is never read for placeholders.
-std::string FillPlaceholders(std::string_view text, std::initializer_list<std::string_view> args);

@@ -207,8 +207,5 @@ std::string DeviceEngine::PortMessage(std::uint16_t localPort) {
 }
 
 std::string DeviceEngine::LostRepliesMessage(std::uint64_t lost) {
-  // The number goes in by hand: the loaded text is never a format.
-  std::string text = AfxLoadString(IDS_REPLIES_LOST);
-  if (auto at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(lost));
-  return text;
+  return FillPlaceholders(AfxLoadString(IDS_REPLIES_LOST), {std::to_string(lost)});
 }

@@ -85,7 +85,7 @@ class DeviceEngine final : private DeviceReplyTarget {
   // String 40100 with the local port in place of its line break.
   std::string PortMessage() const { return PortMessage(m_settings.localPort); }
   static std::string PortMessage(std::uint16_t localPort);
-  // String 40101 with the number of lost replies in place of its "%d".
+  // String 40101 with the number of lost replies in place of its "%1".
   static std::string LostRepliesMessage(std::uint64_t lost);
 
  private:

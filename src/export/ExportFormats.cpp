@@ -2,37 +2,18 @@
 
 #include <cstdio>
 
-#include "devices/DeviceNameText.h"
+#include "text/JsonText.h"
+#include "text/Utf8.h"
 
 namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
-// The text as well-formed UTF-8: a list text is that already, anything else is made so.
-std::string WellFormed(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  AppendDeviceNameText(out, text);
-  return out;
-}
-
-// Length of the control character at text[i] in well-formed UTF-8: 1 for C0 and DEL, 2 for
-// C1 (U+0080 to U+009F), 0 for any other character.
-std::size_t ControlAt(std::string_view text, std::size_t i) {
-  const auto c = static_cast<unsigned char>(text[i]);
-  if (c < 0x20 || c == 0x7F) return 1;
-  if (c == 0xC2 && i + 1 < text.size()) {
-    const auto next = static_cast<unsigned char>(text[i + 1]);
-    if (next >= 0x80 && next <= 0x9F) return 2;
-  }
-  return 0;
-}
-
 void AppendTsvField(std::string& out, std::string_view text) {
-  const std::string good = WellFormed(text);
+  const std::string good = utf8::Valid(text);
   const std::string_view s = good;
   for (std::size_t i = 0; i < s.size();) {
-    if (const std::size_t n = ControlAt(s, i)) {
+    if (const std::size_t n = utf8::ControlLength(s, i)) {
       out += kReplacement;
       i += n;
     } else {
@@ -42,7 +23,7 @@ void AppendTsvField(std::string& out, std::string_view text) {
 }
 
 void AppendCsvField(std::string& out, std::string_view text) {
-  const std::string good = WellFormed(text);
+  const std::string good = utf8::Valid(text);
   if (good.find_first_of(",\"\r\n") == std::string::npos) {
     out += good;
     return;
@@ -51,33 +32,6 @@ void AppendCsvField(std::string& out, std::string_view text) {
   for (char c : good) {
     if (c == '"') out += '"';
     out += c;
-  }
-  out += '"';
-}
-
-void AppendJsonString(std::string& out, std::string_view text) {
-  const std::string good = WellFormed(text);
-  const std::string_view s = good;
-  out += '"';
-  for (std::size_t i = 0; i < s.size();) {
-    char escaped[8];
-    if (const std::size_t n = ControlAt(s, i)) {
-      const unsigned code = n == 1 ? static_cast<unsigned char>(s[i])
-                                   : static_cast<unsigned char>(s[i + 1]);  // U+0080..U+009F
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
-      out += escaped;
-      i += n;
-    } else if (s[i] == '"' || s[i] == '\\') {
-      out += '\\';
-      out += s[i++];
-    } else if (s.compare(i, 3, "\xE2\x80\xA8") == 0 || s.compare(i, 3, "\xE2\x80\xA9") == 0) {
-      // Line and paragraph separators: valid JSON, but line breaks to JavaScript and to some
-      // line-oriented readers.
-      out += s[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
-      i += 3;
-    } else {
-      out += s[i++];
-    }
   }
   out += '"';
 }

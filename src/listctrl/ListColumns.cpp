@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "listctrl/CListBase.h"
+#include "text/TextCopy.h"
 
 LRESULT CListBase::OnInsertColumn(WPARAM wParam, LPARAM lParam) {
   int c = static_cast<int>(wParam);
@@ -72,8 +73,8 @@ LRESULT CListBase::OnGetColumn(WPARAM wParam, LPARAM lParam) {
   if ((desc->mask & LVCF_ORDER) != 0) desc->iOrder = m_columns.LogicalOrder(c);
   if ((desc->mask & LVCF_SUBITEM) != 0) desc->iSubItem = c;
   if ((desc->mask & LVCF_TEXT) != 0 && desc->pszText != nullptr && desc->cchTextMax > 0)
-    CopyTextTruncated((s.mask & LVCF_TEXT) != 0 ? s.pszText : nullptr, desc->pszText,
-                      desc->cchTextMax);
+    CopyTextToBuffer(desc->pszText, desc->cchTextMax,
+                     (s.mask & LVCF_TEXT) != 0 ? s.pszText : nullptr);
   if ((desc->mask & LVCF_WIDTH) != 0) desc->cx = m_columns.HiddenWidth(c);
   return 1;
 }

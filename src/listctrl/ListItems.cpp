@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "listctrl/CListBase.h"
+#include "text/TextCopy.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ LRESULT CListBase::OnGetItem(WPARAM wParam, LPARAM lParam) {
   if ((mask & LVIF_INDENT) != 0) desc->iIndent = (d.mask & LVIF_INDENT) != 0 ? d.iIndent : 0;
   if ((mask & LVIF_TEXT) != 0 && desc->pszText != nullptr && desc->pszText != LPSTR_TEXTCALLBACKA &&
       desc->cchTextMax > 0)
-    CopyTextTruncated(HasRealText(d) ? d.pszText : nullptr, desc->pszText, desc->cchTextMax);
+    CopyTextToBuffer(desc->pszText, desc->cchTextMax, HasRealText(d) ? d.pszText : nullptr);
   return r;
 }
 
@@ -178,7 +179,7 @@ LRESULT CListBase::OnGetItemText(WPARAM wParam, LPARAM lParam) {
     return 0;
   LVITEMA d;
   record->m_cells.Read(c, &d);
-  return CopyTextTruncated(HasRealText(d) ? d.pszText : nullptr, desc->pszText, desc->cchTextMax);
+  return CopyTextToBuffer(desc->pszText, desc->cchTextMax, HasRealText(d) ? d.pszText : nullptr);
 }
 
 LRESULT CListBase::OnDeleteItem(WPARAM wParam, LPARAM lParam) {

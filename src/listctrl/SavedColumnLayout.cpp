@@ -5,17 +5,9 @@
 #include <vector>
 
 #include "listctrl/CListBase.h"
+#include "listctrl/SavedLayoutBlock.h"
 
 namespace {
-
-std::int32_t ReadInt32(const BYTE* p) {
-  const std::uint32_t v =
-      static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-      (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-  std::int32_t out;
-  std::memcpy(&out, &v, sizeof out);
-  return out;
-}
 
 std::uint16_t ReadUInt16(const BYTE* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -26,16 +18,15 @@ std::uint16_t ReadUInt16(const BYTE* p) {
 bool CListBase::ApplySavedLayout(const BYTE* block, size_t size) {
   const int n = ColumnCount();
   if (n == 0) return true;
-  if (block == nullptr || size != 8 + 9 * static_cast<size_t>(n) || ReadInt32(block) != n)
+  if (block == nullptr || size != 8 + 9 * static_cast<size_t>(n) || ReadLayoutInt32(block) != n)
     return true;
-  const std::int32_t sortState = ReadInt32(block + 4);
-  // Compared as 64-bit so that the most negative value cannot overflow.
-  if (std::llabs(static_cast<long long>(sortState)) > n) return false;
-  SetSortState(sortState);
+  const std::optional<int> sortState = SavedSortState(block, size, n);
+  if (!sortState) return false;
+  SetSortState(*sortState);
 
   // Orders are taken only as a whole: a block whose orders are out of range or repeat would
   // leave logical orders that no longer match the control's display order.
-  auto orderOf = [&](int i) { return ReadInt32(block + 8 + 9 * static_cast<size_t>(i) + 5); };
+  auto orderOf = [&](int i) { return ReadLayoutInt32(block + 8 + 9 * static_cast<size_t>(i) + 5); };
   int firstBad = n;
   bool permutation = true;
   std::vector<bool> orderSeen(static_cast<size_t>(n), false);

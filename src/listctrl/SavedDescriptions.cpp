@@ -60,17 +60,3 @@ std::unique_ptr<SavedItem> CopyItemDescription(const LVITEMA& desc) {
   }
   return copy;
 }
-
-int CopyTextTruncated(const char* text, char* buf, int capacity) {
-  if (buf == nullptr || capacity < 1) return 0;
-  size_t n = text != nullptr ? std::strlen(text) : 0;
-  size_t limit = static_cast<size_t>(capacity) - 1;
-  if (n > limit) {
-    n = limit;
-    // Back off to the start of a UTF-8 sequence rather than cut it.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) --n;
-  }
-  if (n > 0) std::memcpy(buf, text, n);
-  buf[n] = '\0';
-  return static_cast<int>(n);
-}

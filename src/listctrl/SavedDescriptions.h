@@ -33,7 +33,3 @@ LVITEMA SavedDescriptionOf(const LVITEMA& desc);
 // The members the description's mask names (others 0, iSubItem and cchTextMax too), its text
 // copied.
 std::unique_ptr<SavedItem> CopyItemDescription(const LVITEMA& desc);
-
-// Copies at most capacity-1 bytes of text into buf, never splitting a UTF-8 sequence, and
-// terminates it. Returns the bytes copied; nothing is written when buf is null or capacity < 1.
-int CopyTextTruncated(const char* text, char* buf, int capacity);

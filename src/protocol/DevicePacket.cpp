@@ -4,6 +4,7 @@
 
 #include "PacketReader.h"
 #include "PacketWriter.h"
+#include "text/Utf8.h"
 
 DEVICE_PACKET DEVICE_PACKET::Read(const BYTE* data, std::size_t length) {
   DEVICE_PACKET p;
@@ -47,10 +48,8 @@ DEVICE_PACKET DEVICE_PACKET::Request(BYTE command) {
 }
 
 void DEVICE_PACKET::SetPassword(std::string_view text) {
-  std::size_t n = text.size() < DEVICE_PASSWORD_MAX ? text.size() : DEVICE_PASSWORD_MAX;
   // Cutting inside a multibyte character would send half of it: stop before it instead.
-  if (n < text.size())
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) --n;
+  const std::size_t n = utf8::PrefixLength(text, DEVICE_PASSWORD_MAX);
   PacketWriter w(password, sizeof password);
   w.Field(text.data(), n, sizeof password);
 }

@@ -22,7 +22,7 @@ void RegisterStringTable() {
   s[IDS_MODEL_NQ710] = "NQ-710";
   s[IDS_MODEL_NQ710W] = "NQ-710-W";
   s[IDS_PORT_OPEN_FAIL] = "Socket port '\n' Open fail ！";
-  s[IDS_REPLIES_LOST] = "Replies lost: %d (the receive buffer was full)";
+  s[IDS_REPLIES_LOST] = "Replies lost: %1 (the receive buffer was full)";
   s[IDS_HINT_OUTSIDE_SUBNET] =
       "Outside the network: %1 is not in %2, the network of interface %3 that found it; its web "
       "page and services cannot be reached until its address is changed.";

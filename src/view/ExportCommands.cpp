@@ -12,6 +12,7 @@
 #include "platform/system/Resources.h"
 #include "platform/system/Services.h"
 #include "res/ResourceIds.h"
+#include "text/Placeholders.h"
 #include "view/CTarvexView.h"
 #include "view/ExportFacts.h"
 
@@ -19,21 +20,9 @@ namespace {
 
 constexpr char kProposedName[] = "devices.csv";
 
-// The message's %1 and %2 replaced once each; neither the loaded text nor a file name is ever
-// read as a format.
+// Neither the loaded text nor a file name is ever read as a format.
 std::string ExportFailedMessage(const std::string& path, int error) {
-  const std::string text = AfxLoadString(IDS_EXPORT_FAILED);
-  const std::string args[] = {path, std::strerror(error)};
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
-      out += args[text[i + 1] - '1'];
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  return FillPlaceholders(AfxLoadString(IDS_EXPORT_FAILED), {path, std::strerror(error)});
 }
 
 }  // namespace

@@ -294,8 +294,8 @@ TEST_F(Discovery, LostMessageTakesItsNumberWithoutBeingAFormat) {
             "Replies lost: 4294967296 (the receive buffer was full)");
   std::string& text = ResourceTable::Get().strings[40101];
   const std::string saved = text;
-  text = "%s%n %d %d";
-  EXPECT_EQ(DeviceEngine::LostRepliesMessage(3), "%s%n 3 %d");
+  text = "%s%n %1 %d %1";
+  EXPECT_EQ(DeviceEngine::LostRepliesMessage(3), "%s%n 3 %d 3");
   text = saved;
 }
 

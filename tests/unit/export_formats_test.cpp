@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "devices/DeviceNameText.h"
 #include "export/ExportFormats.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -45,13 +45,13 @@ const std::vector<std::string> kHostileNames = {
 
 bool IsUtf8(const std::string& text) {
   std::string fixed;
-  AppendDeviceNameText(fixed, text);
+  utf8::AppendValid(fixed, text);
   return fixed == text;
 }
 
 std::string WellFormed(const std::string& text) {
   std::string fixed;
-  AppendDeviceNameText(fixed, text);
+  utf8::AppendValid(fixed, text);
   return fixed;
 }
 

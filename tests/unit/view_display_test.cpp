@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/afx/CToolBar.h"
 #include "engine/CListSocket.h"
+#include "platform/afx/CToolBar.h"
 #include "res/ResourceIds.h"
 #include "view_fixture.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "res/StringTable.h"
 #include "devices/CDeviceRecord.h"
-#include "devices/DeviceNameText.h"
+#include "res/StringTable.h"
+#include "text/Utf8.h"
 #include "view_fixture.h"
 
 namespace viewtest {
@@ -178,7 +178,7 @@ class DeviceNameDisplay : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(DeviceNameDisplay, InvalidSequencesBecomeOneReplacementEach) {
   std::string out = "x";
-  AppendDeviceNameText(out, GetParam().bytes);
+  utf8::AppendValid(out, GetParam().bytes);
   EXPECT_EQ(out, "x" + GetParam().shown);
 }
 

@@ -103,7 +103,7 @@ void EditControl::ReplaceSelection(std::string_view text) {
   if (IsUpperCase()) ToUpperAscii(insert);
   std::size_t kept = m_hwnd->text.size() - (m_selEnd - m_selStart);
   std::size_t room = kept < m_limit ? m_limit - kept : 0;
-  std::size_t fit = utf8::FitPrefix(insert, room);
+  std::size_t fit = utf8::PrefixLength(insert, room);
   if (fit < insert.size()) {
     SecureWipe(&insert[fit], insert.size() - fit);
     insert.resize(fit);

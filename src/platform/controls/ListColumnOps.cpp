@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "TextCopy.h"
 #include "platform/system/Services.h"
+#include "text/TextCopy.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "TextCopy.h"
+#include "text/TextCopy.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "Services.h"
+#include "text/TextCopy.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LANORIX_ASAN 1
@@ -134,12 +135,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(hwnd->text.size());
     case WM_GETTEXT: {
-      auto* buf = reinterpret_cast<char*>(lParam);
-      if (buf == nullptr || wParam == 0) return 0;
-      size_t n = std::min<size_t>(hwnd->text.size(), wParam - 1);
-      hwnd->text.copy(buf, n);
-      buf[n] = '\0';
-      return static_cast<LRESULT>(n);
+      // Cut where a character ends, as every copy into a caller's buffer is.
+      return CopyTextToBuffer(reinterpret_cast<char*>(lParam), static_cast<std::size_t>(wParam),
+                              hwnd->text.data(), hwnd->text.size());
     }
     case WM_SETFONT:
       hwnd->font = reinterpret_cast<HFONT>(wParam);

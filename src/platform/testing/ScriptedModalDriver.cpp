@@ -1,6 +1,7 @@
 #include "ScriptedModalDriver.h"
 
 #include "platform/controls/StandardControls.h"
+#include "text/Utf8.h"
 
 std::string ScriptedModalDriver::Prompt::ControlText(int id) const {
   for (const ShownControl& c : controls)
@@ -128,13 +129,9 @@ void ScriptedModalDriver::Type(CDialog& dialog, int id, const std::string& text)
   if (control == nullptr) return;
   FocusForInput(dialog, control);
   for (std::size_t i = 0; i < text.size();) {
-    // Decode one UTF-8 character; a stray byte goes as it is.
-    auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (i + len > text.size()) len = 1;
-    unsigned cp = len == 1 ? lead : (lead & (0xFFu >> (len + 1)));
-    for (std::size_t k = 1; k < len; ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    // One character at a time; a stray byte goes as it is.
+    std::size_t len = 1;
+    const unsigned cp = utf8::Decode(text, i, len);
     ::SendMessage(control, WM_CHAR, cp, 0);
     i += len;
   }
