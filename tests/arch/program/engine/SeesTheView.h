@@ -1,0 +1,3 @@
+// Would make the engine depend on the window that shows it.
+#pragma once
+#include "view/CTarvexView.h"

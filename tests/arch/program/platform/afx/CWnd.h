@@ -1,0 +1,2 @@
+// Stands in for the framework window.
+#pragma once

@@ -1,0 +1,2 @@
+// Stands in for the view.
+#pragma once
