@@ -17,6 +17,7 @@
 
 #include "app_fixture.h"
 #include "engine/EngineSettings.h"
+#include "interface_fixture.h"
 #include "protocol/AddressText.h"
 #include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
@@ -86,14 +87,7 @@ class CommandTest : public apptest::AppFixture {
 
   static NetworkInterface Interface(int index, const char* name, std::uint32_t address, int prefix,
                                     bool up = true) {
-    NetworkInterface i;
-    i.index = index;
-    i.name = name;
-    i.address = address;
-    i.prefixLength = prefix;
-    i.up = up;
-    i.broadcast = true;
-    return i;
+    return TestInterface(index, name, address, prefix, up);
   }
 
   void SetUp() override {

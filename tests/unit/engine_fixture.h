@@ -13,6 +13,7 @@
 
 #include "devices/CDeviceRecord.h"
 #include "engine/DeviceEngine.h"
+#include "interface_fixture.h"
 #include "platform/system/Services.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/testing/MemoryNetwork.h"
@@ -110,14 +111,7 @@ class EngineFixture : public ::testing::Test {
 
   static NetworkInterface Interface(int index, const char* name, std::uint32_t address, int prefix,
                                     bool up = true) {
-    NetworkInterface i;
-    i.index = index;
-    i.name = name;
-    i.address = address;
-    i.prefixLength = prefix;
-    i.up = up;
-    i.broadcast = true;
-    return i;
+    return TestInterface(index, name, address, prefix, up);
   }
   void SetUp() override {
     RegisterStringTable();

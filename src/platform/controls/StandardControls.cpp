@@ -6,7 +6,6 @@
 #include "ButtonControl.h"
 #include "EditControl.h"
 #include "IpAddressControl.h"
-#include "text/TextCopy.h"
 
 namespace {
 
@@ -36,25 +35,7 @@ void RegisterDialogControls() {
 }
 
 LRESULT StandardWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!IsWindow(hwnd)) return 0;
-  switch (message) {
-    case WM_SETTEXT:
-      hwnd->text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(hwnd->text.size());
-    case WM_GETTEXT: {
-      // Cut where a character ends, as every copy into a caller's buffer is.
-      return CopyTextToBuffer(reinterpret_cast<char*>(lParam), static_cast<std::size_t>(wParam),
-                              hwnd->text.data(), hwnd->text.size());
-    }
-    case WM_SETFONT:
-      hwnd->font = reinterpret_cast<HFONT>(wParam);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(hwnd->font);
-    default:
-      return 0;
-  }
+  const LRESULT result = WindowTextProc(hwnd, message, wParam, lParam);
+  if (message == WM_SETTEXT && IsWindow(hwnd)) InvalidateRect(hwnd, nullptr, TRUE);
+  return result;
 }

@@ -124,32 +124,34 @@ LRESULT CallControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WindowTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!IsWindow(hwnd)) return 0;
-  if (hwnd->control) return hwnd->control->WndProc(message, wParam, lParam);
   switch (message) {
     case WM_SETTEXT:
       hwnd->text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
-      if (hwnd->host != nullptr) hwnd->host->TextChanged();
       return TRUE;
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(hwnd->text.size());
-    case WM_GETTEXT: {
+    case WM_GETTEXT:
       // Cut where a character ends, as every copy into a caller's buffer is.
       return CopyTextToBuffer(reinterpret_cast<char*>(lParam), static_cast<std::size_t>(wParam),
                               hwnd->text.data(), hwnd->text.size());
-    }
     case WM_SETFONT:
       hwnd->font = reinterpret_cast<HFONT>(wParam);
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(hwnd->font);
-    case WM_NOTIFY:
-    case WM_COMMAND:
-      return 0;
     default:
       return 0;
   }
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!IsWindow(hwnd)) return 0;
+  if (hwnd->control) return hwnd->control->WndProc(message, wParam, lParam);
+  const LRESULT result = WindowTextProc(hwnd, message, wParam, lParam);
+  if (message == WM_SETTEXT && hwnd->host != nullptr) hwnd->host->TextChanged();
+  return result;
 }
 
 HWND GetParent(HWND hwnd) {

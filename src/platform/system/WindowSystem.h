@@ -97,6 +97,9 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 
 // The window class's own procedure, bypassing any framework object.
 LRESULT CallControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// What every window does with WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_SETFONT and
+// WM_GETFONT when nothing else handles them; 0 for any other message.
+LRESULT WindowTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 HWND GetParent(HWND hwnd);
 int GetDlgCtrlID(HWND hwnd);
