@@ -22,6 +22,9 @@ bool DeviceEngine::Refresh() {
   m_socket.Socket().ResetLostCount();
   m_lostReplies = 0;
   m_observer.OnDiscoveryStarted();
+  // Changes sent before this discovery are checked when it ends.
+  for (const ExpectedChange& change : m_expected) m_check.Expect(change);
+  m_expected.clear();
   if (!OpenSocket()) return false;
   BYTE request[DEVICE_PACKET_SIZE] = {};
   MakeDiscoveryRequest().Write(request);
@@ -54,6 +57,25 @@ void DeviceEngine::DiscoveryTick() {
   m_timers.StopTimer(EngineTimer::Discovery);
   m_lostReplies = socket.LostCount();
   m_observer.OnDiscoveryEnded(m_lostReplies);
+  if (m_check.Pending()) {
+    const std::vector<CheckedChange> checked = m_check.Check(m_devices);
+    for (const CheckedChange& c : checked)
+      if (m_log != nullptr) Log(m_log->Checked(c));
+    m_observer.OnChangesChecked(checked);
+  }
+}
+
+void DeviceEngine::ExpectChange(const ExpectedChange& change) {
+  m_expected.push_back(change);
+}
+
+void DeviceEngine::Log(bool written) {
+  if (written) {
+    m_logFailing = false;
+    return;
+  }
+  if (!m_logFailing) m_observer.OnCommandLogFailed(m_log->Error());
+  m_logFailing = true;
 }
 
 void DeviceEngine::StartRescan(UINT ms) {
@@ -124,6 +146,8 @@ DeviceTarget DeviceEngine::TargetOf(const CDeviceRecord& device) const {
   ReadIPAddressText(device.FieldView(CDeviceRecord::SUBNET_MASK), target.mask);
   ReadIPAddressText(device.FieldView(CDeviceRecord::GATEWAY), target.gateway);
   ReadMACAddressText(mac, target.mac);
+  target.version = std::string(device.FieldView(CDeviceRecord::VERSION));
+  target.model = device.Model();
   target.heardBy = HeardBy(&device);
   return target;
 }
@@ -158,6 +182,7 @@ DeviceEngine::SendResult DeviceEngine::Send(DEVICE_PACKET& packet, const DeviceT
     SecureWipe(&packet, sizeof packet);
     report.datagram = packet;
     report.why = route.why;
+    if (m_log != nullptr) Log(m_log->Refused(report));
     m_observer.OnCommandRefused(report);
     return SendResult::Refused;
   }
@@ -184,6 +209,7 @@ DeviceEngine::SendResult DeviceEngine::Send(DEVICE_PACKET& packet, const DeviceT
                           m_settings.devicePort);
   SecureWipe(datagram, sizeof datagram);
   report.sent = sent == static_cast<int>(DEVICE_PACKET_SIZE);
+  if (m_log != nullptr) Log(m_log->Sent(report));
   m_observer.OnCommandSent(report);
   return report.sent ? SendResult::Sent : SendResult::Failed;
 }

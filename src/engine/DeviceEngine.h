@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "engine/CListSocket.h"
+#include "engine/ChangeCheck.h"
+#include "engine/CommandLog.h"
 #include "engine/DeviceObserver.h"
 #include "engine/DeviceTable.h"
 #include "engine/DeviceTarget.h"
@@ -81,6 +83,13 @@ class DeviceEngine final : private DeviceReplyTarget {
   // Command datagrams a second at most; 0: no limit.
   void SetMaxRate(unsigned perSecond) { m_maxRate = perSecond; }
 
+  // Changes. What a device should show once its change took; checked at the end of the next
+  // discovery that starts after this call (the re-scan), and told to the observer then.
+  void ExpectChange(const ExpectedChange& change);
+  bool ChangesPending() const { return !m_expected.empty() || m_check.Pending(); }
+  // Where sent, refused and checked commands are written (not owned; null: nowhere).
+  void SetCommandLog(CommandLog* log) { m_log = log; }
+
   const EngineSettings& Settings() const { return m_settings; }
   // String 40100 with the local port in place of its line break.
   std::string PortMessage() const { return PortMessage(m_settings.localPort); }
@@ -94,6 +103,7 @@ class DeviceEngine final : private DeviceReplyTarget {
   void DiscoveryTick();
   bool OpenSocket();
   void Pace();
+  void Log(bool written);
 
   EngineTimers& m_timers;
   DeviceObserver& m_observer;
@@ -104,4 +114,8 @@ class DeviceEngine final : private DeviceReplyTarget {
   unsigned m_maxRate = 0;
   std::uint64_t m_lastSendMs = 0;
   bool m_sentBefore = false;
+  std::vector<ExpectedChange> m_expected;  // until the next discovery starts
+  ChangeCheck m_check;                     // checked when the running discovery ends
+  CommandLog* m_log = nullptr;
+  bool m_logFailing = false;
 };

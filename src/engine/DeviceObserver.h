@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/ChangeCheck.h"
 #include "engine/DeviceTarget.h"
 #include "protocol/DevicePacket.h"
 
@@ -47,6 +49,10 @@ class DeviceObserver {
   virtual void OnCommandSent(const CommandReport& report) { (void)report; }
   // Nothing was sent; report.why says why.
   virtual void OnCommandRefused(const CommandReport& report) { (void)report; }
+  // The discovery after one or more changes ended: each expected change, checked.
+  virtual void OnChangesChecked(const std::vector<CheckedChange>& checked) { (void)checked; }
+  // The command log could not be written (said once per failing stretch).
+  virtual void OnCommandLogFailed(const std::string& why) { (void)why; }
 
  protected:
   ~DeviceObserver() = default;

@@ -1,6 +1,7 @@
-// A device that a command is for, as it was listed when the command chose it: what the
-// messages call it, its addresses, and the interfaces that heard it (a command goes out on one
-// of those only). A copy: replies that arrive while a dialog is open change nothing of it.
+// A device as it was listed at one moment (when a command chose it, or when its change was
+// checked): what the messages call it, its addresses and firmware, and the interfaces that
+// heard it (a command goes out on one of those only). A copy: replies that arrive while a
+// dialog is open change nothing of it.
 #pragma once
 
 #include <string>
@@ -16,5 +17,7 @@ struct DeviceTarget {
   BYTE mask[4] = {};
   BYTE gateway[4] = {};
   BYTE mac[6] = {};
+  std::string version;  // as listed ("1.20")
+  BYTE model = 0;
   std::vector<DeviceOrigins::Origin> heardBy;  // in the order they first heard it
 };

@@ -1,8 +1,8 @@
 // Modify MAC: the MAC dialog and a password prompt per selected row, one set-MAC datagram that
 // names the device by its IP address; Cancel in the MAC dialog ends the command.
 #include "command_fixture.h"
+#include "protocol/TypedAddress.h"
 #include "res/ResourceIds.h"
-#include "view/commands/CommandMacText.h"
 
 namespace commandtest {
 namespace {

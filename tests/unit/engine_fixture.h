@@ -78,6 +78,8 @@ class Diary final : public DeviceObserver {
     lines.push_back("refused " + report.why);
     reports.push_back(report);
   }
+  void OnChangesChecked(const std::vector<CheckedChange>& c) override { checked = c; }
+  void OnCommandLogFailed(const std::string& why) override { logFailures.push_back(why); }
   std::vector<std::string> Take() {
     std::vector<std::string> taken;
     taken.swap(lines);
@@ -85,6 +87,8 @@ class Diary final : public DeviceObserver {
   }
   std::vector<std::string> lines;
   std::vector<CommandReport> reports;
+  std::vector<CheckedChange> checked;
+  std::vector<std::string> logFailures;
 };
 
 // A device's reply.

@@ -5,8 +5,8 @@
 #include "dialogs/CInputPasswordDlg.h"
 #include "platform/afx/CWinApp.h"
 #include "protocol/AddressText.h"
+#include "protocol/TypedAddress.h"
 #include "view/CTarvexView.h"
-#include "view/commands/CommandMacText.h"
 #include "view/commands/CommandSupport.h"
 
 void CTarvexView::OnModifyMAC() {

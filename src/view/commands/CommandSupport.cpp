@@ -18,6 +18,8 @@ CommandSupport::Target CommandSupport::TargetOf(int row) {
   ReadIPAddressText(CellText(row, COLUMN_MASK), target.mask);
   ReadIPAddressText(CellText(row, COLUMN_GATEWAY), target.gateway);
   ReadMACAddressText(mac, target.mac);
+  target.version = CellText(row, 5);
+  if (const CDeviceRecord* device = m_view.RowDevice(row)) target.model = device->Model();
   target.heardBy = m_view.Engine().HeardBy(m_view.RowDevice(row));
   return target;
 }

@@ -1,4 +1,4 @@
-#include "view/commands/CommandMacText.h"
+#include "protocol/TypedAddress.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,5 +56,28 @@ bool ParseTypedMACAddress(std::string_view text, BYTE out[6]) {
     if (group != 6) return false;
   }
   std::memcpy(out, bytes, sizeof bytes);
+  return true;
+}
+
+bool ParseTypedIPAddress(std::string_view text, std::uint32_t& out) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  std::uint32_t address = 0;
+  std::size_t pos = 0;
+  for (int field = 0; field < 4; ++field) {
+    if (field > 0) {
+      if (pos >= text.size() || text[pos] != '.') return false;
+      ++pos;
+    }
+    const std::size_t start = pos;
+    unsigned value = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && pos - start < 3)
+      value = value * 10 + static_cast<unsigned>(text[pos++] - '0');
+    const std::size_t digits = pos - start;
+    if (digits == 0 || value > 255 || (digits > 1 && text[start] == '0')) return false;
+    address = (address << 8) | value;
+  }
+  if (pos != text.size()) return false;
+  out = address;
   return true;
 }

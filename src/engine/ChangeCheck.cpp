@@ -1,0 +1,117 @@
+#include "engine/ChangeCheck.h"
+
+#include <cstring>
+
+#include "protocol/AddressText.h"
+
+namespace {
+
+DeviceTarget Snapshot(const CDeviceRecord& device) {
+  DeviceTarget t;
+  t.name = std::string(device.FieldView(CDeviceRecord::NAME));
+  ReadIPAddressText(device.FieldView(CDeviceRecord::IP_ADDRESS), t.ip);
+  ReadIPAddressText(device.FieldView(CDeviceRecord::SUBNET_MASK), t.mask);
+  ReadIPAddressText(device.FieldView(CDeviceRecord::GATEWAY), t.gateway);
+  ReadMACAddressText(device.FieldView(CDeviceRecord::MAC_ADDRESS), t.mac);
+  t.version = std::string(device.FieldView(CDeviceRecord::VERSION));
+  t.model = device.Model();
+  t.label = t.name + " (" + IPAddressText(t.ip) + ", " + MACAddressText(t.mac) + ")";
+  return t;
+}
+
+bool Same(const BYTE* a, const BYTE* b, std::size_t n) {
+  return std::memcmp(a, b, n) == 0;
+}
+
+const CDeviceRecord* FindByMac(const std::vector<const CDeviceRecord*>& listed, const BYTE mac[6],
+                               const BYTE* ip = nullptr) {
+  for (const CDeviceRecord* d : listed) {
+    BYTE m[6] = {};
+    ReadMACAddressText(d->FieldView(CDeviceRecord::MAC_ADDRESS), m);
+    if (!Same(m, mac, 6)) continue;
+    if (ip != nullptr) {
+      BYTE a[4] = {};
+      ReadIPAddressText(d->FieldView(CDeviceRecord::IP_ADDRESS), a);
+      if (!Same(a, ip, 4)) continue;
+    }
+    return d;
+  }
+  return nullptr;
+}
+
+CheckedChange CheckOne(const ExpectedChange& change,
+                       const std::vector<const CDeviceRecord*>& listed) {
+  CheckedChange checked;
+  checked.change = change;
+  const DeviceTarget& before = change.before;
+  const CDeviceRecord* found = nullptr;
+  switch (change.kind) {
+    case ChangeKind::Address:
+      found = FindByMac(listed, before.mac);
+      break;
+    case ChangeKind::Mac:
+      found = FindByMac(listed, change.mac, before.ip);
+      if (found == nullptr) found = FindByMac(listed, before.mac);
+      break;
+    case ChangeKind::Reset:
+    case ChangeKind::Firmware:
+      found = FindByMac(listed, before.mac);
+      break;
+  }
+  if (found == nullptr) {
+    checked.result = ChangeResult::NotFound;
+    checked.detail = "no answer";
+    return checked;
+  }
+  checked.seen = true;
+  checked.now = Snapshot(*found);
+  const DeviceTarget& now = checked.now;
+  bool verified = false;
+  switch (change.kind) {
+    case ChangeKind::Address:
+      verified = Same(now.ip, change.ip, 4) && Same(now.mask, change.mask, 4) &&
+                 Same(now.gateway, change.gateway, 4);
+      break;
+    case ChangeKind::Mac:
+      verified = Same(now.mac, change.mac, 6);
+      break;
+    case ChangeKind::Reset:
+      verified = true;
+      break;
+    case ChangeKind::Firmware:
+      verified =
+          now.name != before.name || now.version != before.version || now.model != before.model;
+      break;
+  }
+  checked.result = verified ? ChangeResult::Verified : ChangeResult::NotConfirmed;
+  checked.detail = "shows " + ShownText(now);
+  return checked;
+}
+
+}  // namespace
+
+std::vector<CheckedChange> ChangeCheck::Check(const DeviceTable& devices) {
+  const std::vector<const CDeviceRecord*> listed = devices.Listed();
+  std::vector<CheckedChange> checked;
+  checked.reserve(m_expected.size());
+  for (const ExpectedChange& change : m_expected) checked.push_back(CheckOne(change, listed));
+  m_expected.clear();
+  return checked;
+}
+
+const char* ChangeResultCode(ChangeResult result) {
+  switch (result) {
+    case ChangeResult::Verified:
+      return "verified";
+    case ChangeResult::NotConfirmed:
+      return "not-confirmed";
+    case ChangeResult::NotFound:
+      return "not-found";
+  }
+  return "not-found";
+}
+
+std::string ShownText(const DeviceTarget& device) {
+  return device.name + " " + IPAddressText(device.ip) + " " + IPAddressText(device.mask) + " gw " +
+         IPAddressText(device.gateway) + ", " + MACAddressText(device.mac) + ", " + device.version;
+}

@@ -1,0 +1,191 @@
+#include "engine/CommandLog.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "protocol/AddressText.h"
+#include "text/JsonText.h"
+
+namespace {
+
+std::string Now() {
+  char text[32] = {};
+  const std::time_t t = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+void Field(std::string& out, const char* key, const std::string& value) {
+  if (out.back() != '{') out += ',';
+  AppendJsonString(out, key);
+  out += ':';
+  AppendJsonString(out, value);
+}
+
+std::string Values(const BYTE ip[4], const BYTE mask[4], const BYTE gateway[4], const BYTE mac[6]) {
+  std::string out = "{";
+  Field(out, "ip", IPAddressText(ip));
+  Field(out, "mask", IPAddressText(mask));
+  Field(out, "gateway", IPAddressText(gateway));
+  Field(out, "mac", MACAddressText(mac));
+  return out + "}";
+}
+
+std::string Target(const DeviceTarget& t) {
+  std::string out = "{";
+  Field(out, "name", t.name);
+  Field(out, "mac", MACAddressText(t.mac));
+  Field(out, "ip", IPAddressText(t.ip));
+  return out + "}";
+}
+
+// The values a datagram asks for: the set-address ones carry all three, set-MAC the MAC.
+std::string Asked(const CommandReport& r) {
+  const DEVICE_PACKET& d = r.datagram;
+  const DeviceTarget& t = r.target;
+  switch (d.command) {
+    case DEVICE_CMD_SET_IP:
+    case DEVICE_CMD_SET_MASK:
+    case DEVICE_CMD_SET_GATEWAY:
+      return Values(d.ip, d.mask, d.gateway, t.mac);
+    case DEVICE_CMD_SET_MAC:
+      return Values(t.ip, t.mask, t.gateway, d.mac);
+    default:
+      return Values(t.ip, t.mask, t.gateway, t.mac);
+  }
+}
+
+std::string Head(const char* event, const std::string& interfaceName, const char* command,
+                 const DeviceTarget& target) {
+  std::string out = "{";
+  Field(out, "time", Now());
+  Field(out, "event", event);
+  Field(out, "interface", interfaceName);
+  Field(out, "command", command);
+  out += ",\"target\":" + Target(target);
+  out += ",\"old\":" + Values(target.ip, target.mask, target.gateway, target.mac);
+  return out;
+}
+
+const char* KindName(ChangeKind kind) {
+  switch (kind) {
+    case ChangeKind::Address:
+      return "set-ip";
+    case ChangeKind::Mac:
+      return "set-mac";
+    case ChangeKind::Reset:
+      return "reset";
+    case ChangeKind::Firmware:
+      return "firmware-mode";
+  }
+  return "";
+}
+
+bool MakeFolders(const std::string& folder) {
+  // Each missing folder on the way, private to the user as a state folder should be.
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at < folder.size() && folder[at] != '/') continue;
+    const std::string part = folder.substr(0, at);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CommandLog::DefaultPath() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return std::string(state) + "/lanorix/commands.jsonl";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/')
+    return std::string(home) + "/.local/state/lanorix/commands.jsonl";
+  return {};
+}
+
+CommandLog::CommandLog(std::string path) : m_path(std::move(path)) {}
+
+const char* CommandLog::CommandName(BYTE command) {
+  switch (command) {
+    case DEVICE_CMD_SET_IP:
+      return "set-ip";
+    case DEVICE_CMD_SET_MASK:
+      return "set-mask";
+    case DEVICE_CMD_SET_GATEWAY:
+      return "set-gateway";
+    case DEVICE_CMD_SET_MAC:
+      return "set-mac";
+    case DEVICE_CMD_SOFT_RESET:
+      return "reset";
+    case DEVICE_CMD_FIRMWARE_UPDATE:
+      return "firmware-mode";
+    default:
+      return "unknown";
+  }
+}
+
+bool CommandLog::Sent(const CommandReport& report) {
+  std::string line =
+      Head("sent", report.interfaceName, CommandName(report.datagram.command), report.target);
+  line += ",\"new\":" + Asked(report);
+  Field(line, "result", report.sent ? "sent" : "failed");
+  return Append(line + "}");
+}
+
+bool CommandLog::Refused(const CommandReport& report) {
+  std::string line = Head("refused", "", CommandName(report.datagram.command), report.target);
+  Field(line, "result", "refused");
+  Field(line, "detail", report.why);
+  return Append(line + "}");
+}
+
+bool CommandLog::Checked(const CheckedChange& checked) {
+  const ExpectedChange& c = checked.change;
+  std::string line = Head("checked", "", KindName(c.kind), c.before);
+  if (c.kind == ChangeKind::Address)
+    line += ",\"new\":" + Values(c.ip, c.mask, c.gateway, c.before.mac);
+  else if (c.kind == ChangeKind::Mac)
+    line += ",\"new\":" + Values(c.before.ip, c.before.mask, c.before.gateway, c.mac);
+  if (checked.seen) {
+    const DeviceTarget& n = checked.now;
+    line += ",\"now\":" + Values(n.ip, n.mask, n.gateway, n.mac);
+  }
+  Field(line, "result", ChangeResultCode(checked.result));
+  Field(line, "detail", checked.detail);
+  return Append(line + "}");
+}
+
+bool CommandLog::Append(const std::string& line) {
+  if (m_path.empty()) {
+    m_error = "neither XDG_STATE_HOME nor HOME is set";
+    return false;
+  }
+  const std::size_t slash = m_path.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(m_path.substr(0, slash))) {
+    m_error = m_path + ": " + std::strerror(errno);
+    return false;
+  }
+  const int fd =
+      ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    m_error = m_path + ": " + std::strerror(errno);
+    return false;
+  }
+  // One write of the whole line: lines of two programs never interleave.
+  const std::string whole = line + "\n";
+  const ssize_t n = ::write(fd, whole.data(), whole.size());
+  const int error = errno;
+  ::close(fd);
+  if (n != static_cast<ssize_t>(whole.size())) {
+    m_error = m_path + ": " + std::strerror(n < 0 ? error : ENOSPC);
+    return false;
+  }
+  return true;
+}
