@@ -34,8 +34,11 @@ fi
 
 # The headless compositor has no seat; Qt 6.4's own Wayland text input asks the seat it
 # expects for its direction and crashes without one, so the test uses no input method.
+# Under the sanitizers, what the Wayland client library keeps at exit is not ours to report.
 wayland() {
-  env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland QT_IM_MODULE=none "$@"
+  env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland QT_IM_MODULE=none \
+    LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan-toolkit.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    "$@"
 }
 
 wayland timeout 60 "$probe" >"$work/probe.out" 2>"$work/probe.err"
