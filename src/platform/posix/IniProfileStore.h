@@ -32,6 +32,7 @@ class IniProfileStore final : public ProfileStore {
 
   bool GetBinary(const std::string& section, const std::string& entry,
                  std::vector<std::uint8_t>& out) override;
+  std::string Where() const override { return m_path; }
   // Makes the profile's folders (0700) when the file is not there yet.
   int WriteBinary(const std::string& section, const std::string& entry,
                   const std::vector<std::uint8_t>& value) override;

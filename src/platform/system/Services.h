@@ -158,6 +158,8 @@ class ProfileStore {
   // Sets one binary value, or removes it when value is empty, and keeps the rest of the
   // profile as it was. 0 when done (nothing to do counts), else an errno; a profile that
   // cannot be written at all says EROFS.
+  // Where the profile is, as messages name it; empty when it is nowhere.
+  virtual std::string Where() const { return {}; }
   virtual int WriteBinary(const std::string& section, const std::string& entry,
                           const std::vector<std::uint8_t>& value) {
     (void)section;
