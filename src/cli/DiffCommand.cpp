@@ -13,6 +13,7 @@
 #include "cli/DeviceListText.h"
 #include "cli/EngineHost.h"
 #include "cli/WatchEventText.h"
+#include "cli/WatchRounds.h"
 
 namespace cli {
 namespace {
@@ -62,10 +63,13 @@ class DiffObserver final : public DeviceObserver {
     const DeviceTable& devices = m_engine->Devices();
     for (const CDeviceRecord* device : InListOrder(devices, ListSortKey()))
       found.push_back(WatchedOf(*device, devices));
-    const std::vector<WatchEvent> events = DiffEvents(m_baseline, found);
+    std::vector<std::string> shared;
+    const std::vector<WatchEvent> events = DiffEvents(m_baseline, found, &shared);
     const std::time_t now = std::time(nullptr);
     if (lost > 0)
       std::fprintf(stderr, "lanorix: %s\n", DeviceEngine::LostRepliesMessage(lost).c_str());
+    for (const std::string& mac : shared)
+      std::fprintf(stderr, "lanorix: %s\n", SharedMacMessage(mac).c_str());
     for (const WatchEvent& event : events) {
       if (WriteLine(WatchEventLine(event, now, m_format))) continue;
       std::fprintf(stderr, "lanorix: the events could not be written: %s\n", std::strerror(errno));
@@ -88,7 +92,8 @@ class DiffObserver final : public DeviceObserver {
 }  // namespace
 
 std::vector<WatchEvent> DiffEvents(const std::vector<WatchedDevice>& baseline,
-                                   const std::vector<WatchedDevice>& found) {
+                                   const std::vector<WatchedDevice>& found,
+                                   std::vector<std::string>* shared) {
   // The baseline as known at time 0, the discovery as heard at time 1: what was not heard is
   // gone.
   WatchState state(1);
@@ -96,6 +101,7 @@ std::vector<WatchEvent> DiffEvents(const std::vector<WatchedDevice>& baseline,
   std::vector<WatchEvent> events;
   for (const WatchedDevice& device : found)
     if (auto event = state.Heard(device, 1)) events.push_back(std::move(*event));
+  if (shared != nullptr) *shared = state.TakeShared();
   for (WatchEvent& event : state.Sweep(1)) events.push_back(std::move(event));
   return events;
 }

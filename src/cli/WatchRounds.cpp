@@ -17,6 +17,10 @@ std::uint64_t NowMs() {
 
 }  // namespace
 
+std::string SharedMacMessage(const std::string& mac) {
+  return "more than one device answers with MAC " + mac + ": they are told as one device";
+}
+
 WatchRounds::WatchRounds(ExportFormat format, std::uint64_t goneAfterMs, Output output)
     : m_format(format), m_state(goneAfterMs), m_output(std::move(output)) {}
 
@@ -44,6 +48,8 @@ void WatchRounds::OnDeviceHeardAgain(const CDeviceRecord& device, bool) {
 void WatchRounds::Heard(const CDeviceRecord& device) {
   if (m_status >= 0 || m_engine == nullptr) return;
   if (auto event = m_state.Heard(WatchedOf(device, m_engine->Devices()), NowMs())) Tell(*event);
+  for (const std::string& mac : m_state.TakeShared())
+    if (m_output.message) m_output.message(SharedMacMessage(mac));
 }
 
 void WatchRounds::OnDiscoveryEnded(std::uint64_t lost) {

@@ -16,6 +16,9 @@
 
 namespace cli {
 
+// Said on standard error when devices share a MAC (a watch and diff know a device by it).
+std::string SharedMacMessage(const std::string& mac);
+
 class WatchRounds final : public DeviceObserver {
  public:
   struct Output {

@@ -1,6 +1,7 @@
 #include "engine/WatchState.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "protocol/AddressText.h"
 #include "protocol/TypedAddress.h"
@@ -48,17 +49,23 @@ std::optional<WatchEvent> WatchState::Heard(const WatchedDevice& device, std::ui
   if (!MacKey(device.mac, key)) return std::nullopt;
   auto it = m_devices.find(key);
   if (it == m_devices.end()) {
-    Entry entry{Normalized(device, key), nowMs, m_nextOrder++};
+    Entry entry{Normalized(device, key), nowMs, m_nextOrder++, m_round};
     WatchEvent event{WatchEvent::Kind::Appeared, entry.device, {}};
     m_devices.emplace(key, std::move(entry));
     return event;
   }
   Entry& entry = it->second;
   entry.lastHeardMs = std::max(entry.lastHeardMs, nowMs);
+  const bool againThisRound = entry.round == m_round;
+  entry.round = m_round;
   if (entry.device.SameValues(device)) {
     // Where it was heard and its warnings are told as they stand at the next event.
     entry.device.interfaceName = device.interfaceName;
     entry.device.warnings = device.warnings;
+    return std::nullopt;
+  }
+  if (againThisRound) {
+    if (!std::exchange(entry.shared, true)) m_shared.push_back(entry.device.mac);
     return std::nullopt;
   }
   WatchEvent event{WatchEvent::Kind::Changed, Normalized(device, key), entry.device};
@@ -69,10 +76,17 @@ std::optional<WatchEvent> WatchState::Heard(const WatchedDevice& device, std::ui
 void WatchState::Know(const WatchedDevice& device, std::uint64_t nowMs) {
   std::uint64_t key = 0;
   if (!MacKey(device.mac, key)) return;
-  m_devices[key] = Entry{Normalized(device, key), nowMs, m_nextOrder++};
+  m_devices[key] = Entry{Normalized(device, key), nowMs, m_nextOrder++, 0};
+}
+
+std::vector<std::string> WatchState::TakeShared() {
+  std::vector<std::string> shared;
+  shared.swap(m_shared);
+  return shared;
 }
 
 std::vector<WatchEvent> WatchState::Sweep(std::uint64_t nowMs) {
+  ++m_round;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> gone;  // order, key
   for (const auto& [key, entry] : m_devices)
     if (nowMs >= entry.lastHeardMs && nowMs - entry.lastHeardMs >= m_goneAfterMs)

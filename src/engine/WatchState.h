@@ -8,6 +8,11 @@
 // The values compared are the name, address, mask, gateway and version: where a device was
 // heard and its warnings are told as they stand but change nothing alone (a device heard on two
 // bridged interfaces, or one whose address another device took, is still as it was).
+//
+// Devices fresh from the factory may share a MAC. Within one round (from one Sweep to the
+// next) a second reply with a known MAC but other values is such a device, not a change: the
+// values heard first stay, and the MAC is noted as shared (TakeShared) instead of being told
+// changed back and forth every round.
 #pragma once
 
 #include <cstddef>
@@ -59,8 +64,11 @@ class WatchState final {
   // same MAC takes the place of the first.
   void Know(const WatchedDevice& device, std::uint64_t nowMs);
   // Every device no reply carried for the gone-after time by nowMs, in the order they were
-  // first known, each told Gone and forgotten.
+  // first known, each told Gone and forgotten. A new round starts.
   std::vector<WatchEvent> Sweep(std::uint64_t nowMs);
+  // The MACs that more than one device answered with since the last call, each once while it
+  // stays known.
+  std::vector<std::string> TakeShared();
 
   std::size_t Size() const { return m_devices.size(); }
   std::uint64_t GoneAfterMs() const { return m_goneAfterMs; }
@@ -70,9 +78,13 @@ class WatchState final {
     WatchedDevice device;
     std::uint64_t lastHeardMs = 0;
     std::uint64_t order = 0;  // when it was first known, for the order of Sweep
+    std::uint64_t round = 0;  // the last round that heard it
+    bool shared = false;      // told shared already
   };
 
   std::uint64_t m_goneAfterMs;
   std::uint64_t m_nextOrder = 0;
+  std::uint64_t m_round = 1;  // 0: no round heard it yet (a baseline)
+  std::vector<std::string> m_shared;
   std::unordered_map<std::uint64_t, Entry> m_devices;
 };

@@ -167,6 +167,14 @@ TEST(DiffEvents, FoundDevicesThatDifferInTheirOrderThenTheBaselinesMissingOnes) 
                                             "gone 00-00-00-00-00-02 10.0.0.2",
                                             "gone 00-00-00-00-00-04 10.0.0.4"}));
   EXPECT_TRUE(cli::DiffEvents(baseline, baseline).empty()) << "no difference";
+
+  // Two devices found with one MAC: the first counts, the MAC is noted.
+  std::vector<std::string> shared;
+  const std::vector<WatchedDevice> twins = {Dev("00-00-00-00-00-01", "10.0.0.1"),
+                                            Dev("00-00-00-00-00-01", "10.0.0.9")};
+  const std::vector<WatchEvent> events = cli::DiffEvents({twins[0]}, twins, &shared);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(shared, std::vector<std::string>{"00-00-00-00-00-01"});
 }
 
 }  // namespace

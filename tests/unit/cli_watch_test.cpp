@@ -123,6 +123,14 @@ TEST_F(Watch, ADeviceHeardOnTwoInterfacesIsOneDevice) {
   EXPECT_EQ(Events(), (std::vector<std::string>{"appeared 10.0.0.5"}));
 }
 
+TEST_F(Watch, DevicesSharingAMacAreToldOnceOnStandardError) {
+  Round({Reply("A", kIp1, 1), Reply("B", kIp2, 1)});
+  Round({Reply("A", kIp1, 1), Reply("B", kIp2, 1)});
+  EXPECT_EQ(Events(), (std::vector<std::string>{"appeared 10.0.0.5"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"more than one device answers with MAC "
+                                                "00-1A-2B-3C-4D-01: they are told as one device"}));
+}
+
 TEST_F(Watch, EachDiscoverysLossIsToldOnItsOwnLine) {
   Round({Reply("A", kIp1, 1)});
   rounds.Round();

@@ -135,6 +135,26 @@ TEST(WatchState, HoldsOnlyTheDevicesHeardWithinTheGoneAfterTime) {
   EXPECT_EQ(most, 300u);
 }
 
+TEST(WatchState, DevicesSharingAMacAreOneDeviceAndTheMacIsNotedOnce) {
+  WatchState state(3000);
+  std::vector<std::string> told;
+  auto round = [&](std::uint64_t at, std::vector<const char*> ips) {
+    for (const WatchEvent& e : state.Sweep(at)) told.push_back(Line(e));
+    for (const char* ip : ips)
+      if (auto e = state.Heard(Dev(kMac1, ip), at)) told.push_back(Line(*e));
+  };
+  round(0, {"10.0.0.5", "10.0.0.6"});
+  EXPECT_EQ(told, std::vector<std::string>{"appeared 00-1A-2B-3C-4D-01 10.0.0.5"});
+  EXPECT_EQ(state.TakeShared(), std::vector<std::string>{kMac1});
+  round(1000, {"10.0.0.5", "10.0.0.6"});
+  round(2000, {"10.0.0.5", "10.0.0.6"});
+  EXPECT_EQ(told.size(), 1u) << "no change back and forth each round";
+  EXPECT_TRUE(state.TakeShared().empty()) << "noted once";
+  // The first heard in a round is compared: answering in the other order is a change.
+  round(3000, {"10.0.0.6", "10.0.0.5"});
+  EXPECT_EQ(told.back(), "changed 00-1A-2B-3C-4D-01 10.0.0.6 was 10.0.0.5");
+}
+
 TEST(WatchState, AKnownDeviceIsABaselineWithoutAnEvent) {
   WatchState state(1);
   state.Know(Dev(kMac1, "10.0.0.5"), 0);
