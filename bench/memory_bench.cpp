@@ -3,30 +3,13 @@
 // other benchmarks would be reused): run it on its own, --benchmark_filter=BM_MemoryPerRow.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 #include "BenchApp.h"
+#include "BenchMemory.h"
 
 namespace {
 
 constexpr std::size_t kBatch = 1000;
-
-long ResidentBytes() {
-  long pages = 0;
-  long resident = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * sysconf(_SC_PAGESIZE);
-}
-
-double HeapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
-}
 
 void BM_MemoryPerRow(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));

@@ -2,8 +2,9 @@
 # Builds the benchmarks in Release and runs them all; prints a summary against the targets.
 #   scripts/bench.sh [build dir, default build/bench]
 # Ingest, floor and sort click run 5 times each and report medians; memory runs once in a
-# fresh process (resident memory reuses what earlier runs freed); paint runs on Qt's offscreen
-# platform; start-up runs scripts/bench_startup.sh and the real path scripts/bench_discovery.sh
+# fresh process (resident memory reuses what earlier runs freed), a watch's memory once in
+# another (its heap over 10 and 60 simulated minutes); paint runs on Qt's offscreen platform;
+# start-up runs scripts/bench_startup.sh and the real path scripts/bench_discovery.sh
 # (both need root for network namespaces, otherwise skipped; the real path takes some 30
 # minutes and its stock desktop's rounds some 25 more, BENCH_DISCOVERY=0 leaves it out). Raw results land in <build dir>/bench-results/.
 # Figures are only comparable on an idle machine: check `uptime` first.
@@ -24,6 +25,8 @@ common=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true
   --benchmark_out_format=csv)
 "$dir/bench/lanorix_bench" --benchmark_filter='BM_MemoryPerRow' \
   --benchmark_out="$out/memory.csv" --benchmark_out_format=csv
+"$dir/bench/lanorix_bench" --benchmark_filter='BM_WatchMemory' \
+  --benchmark_out="$out/watch_memory.csv" --benchmark_out_format=csv
 "$dir/bench/lanorix_bench" --benchmark_filter='BM_Ingest|BM_Floor|BM_SortClick' "${common[@]}" \
   --benchmark_out="$out/ingest.csv"
 "$dir/bench/lanorix_bench_paint" "${common[@]}" --benchmark_out="$out/paint.csv"
@@ -58,12 +61,21 @@ rss=$(awk -F, '$1 == "name" { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); h[i
 ratio10k=$(awk -F, '$1 == "name" { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); h[i] = $i } }
   $1 == "\"BM_Ingest/10000_median\"" { for (i = 1; i <= NF; i++) if (h[i] == "floor_ratio") print $i }' \
   "$out/ingest.csv")
+# A counter of a benchmark's CSV row: counter FILE NAME COUNTER.
+counter() {
+  awk -F, -v want="\"$2\"" -v c="$3" '$1 == "name" { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); h[i] = $i } }
+    $1 == want { for (i = 1; i <= NF; i++) if (h[i] == c) print $i }' "$1"
+}
+watch10=$(counter "$out/watch_memory.csv" BM_WatchMemory/10/iterations:1 heap_growth_per_minute)
+watch60=$(counter "$out/watch_memory.csv" BM_WatchMemory/60/iterations:1 heap_growth_per_minute)
+watchheap=$(counter "$out/watch_memory.csv" BM_WatchMemory/60/iterations:1 heap_at_the_end)
 startup=$(awk '/^startup_to_request_median_ms/ { print $2 }' "$out/startup.txt")
 echo
 echo "== summary (CPU time, medians of 5 runs; targets in brackets)"
 awk -v i1="$ingest1k" -v i10="$ingest10k" -v i100="$ingest100k" -v f10="$floor10k" \
   -v s="$sort100k" -v p1="$paint100" -v p10="$paint10k" -v p100="$paint100k" -v rss="$rss" \
-  -v st="${startup:-skipped}" -v r="$ratio10k" 'BEGIN {
+  -v st="${startup:-skipped}" -v r="$ratio10k" -v w10="$watch10" -v w60="$watch60" \
+  -v wh="$watchheap" 'BEGIN {
   printf "ingest 10,000 replies: %.1f ms [< 100 ms]; floor %.1f ms (separate run)\n", i10, f10
   printf "ingest / floor of the same iterations at 10,000: %.1f [<= 5]\n", r
   printf "per reply: %.2f us at 1,000, %.2f us at 10,000, %.2f us at 100,000; 100k/1k %.2f [<= 2]\n",
@@ -72,6 +84,7 @@ awk -v i1="$ingest1k" -v i10="$ingest10k" -v i100="$ingest100k" -v f10="$floor10
   printf "column click on 100,000 rows: %.1f ms [< 150 ms]\n", s
   printf "resident memory per row at 100,000 rows: %.0f bytes [< 1024]\n", rss
   printf "start-up to discovery request: %s ms [< 250 ms]\n", st
+  printf "watch of 1,000 devices with churn: heap %.0f bytes after an hour, growing %.0f bytes a minute over 10 minutes, %.0f over an hour [flat]\n", wh, w10, w60
 }'
 if [[ -s $out/summary.txt ]]; then
   echo

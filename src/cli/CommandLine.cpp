@@ -10,7 +10,7 @@ namespace cli {
 namespace {
 
 // What a value must be.
-enum class Kind { Switch, Text, Address, Port, BufferBytes, Format };
+enum class Kind { Switch, Text, Address, Port, BufferBytes, Format, Seconds };
 
 struct OptionSpec {
   const char* name;
@@ -19,13 +19,18 @@ struct OptionSpec {
   const char* const* commands;
 };
 
-const char* const kScanOnly[] = {"scan", nullptr};
+const char* const kListings[] = {"scan", "watch", "diff", nullptr};
+const char* const kWatchOnly[] = {"watch", nullptr};
+
+// A watch's longest interval: a day.
+constexpr long kMaxSeconds = 86400;
 
 const OptionSpec kOptions[] = {
-    {"--broadcast", Kind::Address, nullptr}, {"--device-port", Kind::Port, nullptr},
-    {"--local-port", Kind::Port, nullptr},   {"--receive-buffer", Kind::BufferBytes, nullptr},
-    {"--profile", Kind::Text, nullptr},      {"--demo", Kind::Switch, nullptr},
-    {"--format", Kind::Format, kScanOnly},
+    {"--broadcast", Kind::Address, nullptr},     {"--device-port", Kind::Port, nullptr},
+    {"--local-port", Kind::Port, nullptr},       {"--receive-buffer", Kind::BufferBytes, nullptr},
+    {"--profile", Kind::Text, nullptr},          {"--demo", Kind::Switch, nullptr},
+    {"--format", Kind::Format, kListings},       {"--interval", Kind::Seconds, kWatchOnly},
+    {"--gone-after", Kind::Seconds, kWatchOnly},
 };
 
 struct CommandSpec {
@@ -35,6 +40,8 @@ struct CommandSpec {
 
 const CommandSpec kCommands[] = {
     {"scan", 0},
+    {"watch", 0},
+    {"diff", 1},
 };
 
 // The toolkit's options that take a value: their value is not a word of ours.
@@ -91,6 +98,25 @@ std::string CheckValue(const std::string& value, Kind kind) {
       ExportFormat format = ExportFormat::Tsv;
       return ParseExportFormat(value, format) ? "" : "not a format (tsv, csv or json): " + value;
     }
+    case Kind::Seconds: {
+      const long v = std::strtol(value.c_str(), &end, 10);
+      return end != value.c_str() && *end == '\0' && v >= 1 && v <= kMaxSeconds
+                 ? ""
+                 : "not a number of seconds (1-86400): " + value;
+    }
+  }
+  return {};
+}
+
+// What options given together must agree on; empty when they do.
+std::string CheckTogether(const Invocation& in) {
+  if ((in.command == "watch" || in.command == "diff") && in.Format() == ExportFormat::Csv)
+    return in.command + " prints tsv or json, not csv";
+  if (in.command == "watch" && in.Has("--gone-after")) {
+    const unsigned interval = in.Seconds("--interval", kWatchIntervalSeconds);
+    // A device answers once an interval: gone after no more than that, it would go every time.
+    if (in.Seconds("--gone-after", 0) <= interval)
+      return "--gone-after must be longer than the interval (" + std::to_string(interval) + " s)";
   }
   return {};
 }
@@ -104,6 +130,9 @@ bool IsToolkitValued(const std::string& arg) {
 const char kUsage[] =
     "usage: lanorix [options]         the window\n"
     "       lanorix scan [options]    the device list, printed (--scan is the same)\n"
+    "       lanorix watch [options]   what changes on the network, printed as it happens\n"
+    "       lanorix diff BASELINE.json [options]\n"
+    "                                 what differs from a list that scan printed as json\n"
     "Finds device servers on the local network segment and configures them.\n"
     "\n"
     "  --broadcast ADDR     where requests go (default 255.255.255.255: every interface's\n"
@@ -113,7 +142,7 @@ const char kUsage[] =
     "  --receive-buffer BYTES\n"
     "                       at most this large a system receive buffer for replies (default:\n"
     "                       8 MiB where the system permits; net.core.rmem_max bounds it)\n"
-    "  --profile FILE       the user profile to read (default\n"
+    "  --profile FILE       the user profile (default\n"
     "                       ${XDG_CONFIG_HOME:-~/.config}/Lanorix/Lanorix.ini)\n"
     "  --demo               start simulated devices on loopback and find those\n"
     "                       (broadcast 127.255.255.255, device port 3636)\n"
@@ -128,14 +157,33 @@ const char kUsage[] =
     "                             six texts, the interface that heard it and its warnings\n"
     "                       json  an array of objects with the keys name, ip, mask, gateway,\n"
     "                             mac, version, model, interface, local_address, warnings\n"
+    "                       watch and diff print tsv (the default) or json, one event a line\n"
+    "  --interval SECONDS   watch: a discovery every SECONDS (default 10)\n"
+    "  --gone-after SECONDS watch: a device whose MAC no reply carried for SECONDS is gone\n"
+    "                       (default three intervals; it must be longer than one); it is\n"
+    "                       forgotten then, and appears again if it answers again\n"
     "  --help               this text\n"
     "\n"
+    "Events (watch, diff): appeared (a MAC not known; watch's first discovery finds every\n"
+    "device so), changed (the name, address, mask, gateway or version differs from the last\n"
+    "reply with that MAC; a new MAC at an old address is one gone and one appeared) and gone.\n"
+    "json: one object a line with the keys event, time (RFC 3339, UTC), mac, name, ip, mask,\n"
+    "gateway, version, interface, warnings, and for changed before (the values before: name,\n"
+    "ip, mask, gateway, version, interface, warnings). tsv: the same values in that order\n"
+    "separated by tabs, the warnings by blanks; changed adds the seven values before. watch\n"
+    "prints each line as it happens, says on standard error at the end of each discovery how\n"
+    "many replies the full receive buffer lost (a device may seem gone for that), and runs\n"
+    "until interrupted. diff runs one discovery and prints the devices found that differ, in\n"
+    "list order, then the devices of the baseline not found.\n"
+    "\n"
     "Exit status: 0 when the window is closed, or after --scan's discovery (with or without\n"
-    "devices); 1 when --scan could not run a discovery (the local port could not be bound:\n"
-    "its message goes to standard error, nothing is printed), --demo's simulator did not\n"
-    "start, or the window has no display to open on; 64 for a bad command line (an unknown\n"
-    "option or word, a bad value); 74 when --scan could not write the list; 130 or 143\n"
-    "when ended by SIGINT or SIGTERM.\n"
+    "devices), or when diff found no difference; 1 when --scan, watch or diff could not run a\n"
+    "discovery (the local port could not be bound: its message goes to standard error), diff\n"
+    "could not read its baseline, --demo's simulator did not start, or the window has no\n"
+    "display to open on; 3 when diff found a difference; 64 for a bad command line (an unknown\n"
+    "option or word, a bad value); 65 when diff's baseline does not parse (the line and what is\n"
+    "wrong go to standard error); 74 when the list or the events could not be written; 130 or\n"
+    "143 when ended by SIGINT or SIGTERM (the end of a watch).\n"
     "\n"
     "Environment: LANORIX_PRINT_TO_PDF=FILE makes Print (Ctrl+P) write the list to that PDF\n"
     "file without showing the print dialog.\n";
@@ -144,6 +192,11 @@ const char kUsage[] =
 
 const char* UsageText() {
   return kUsage;
+}
+
+unsigned Invocation::Seconds(const std::string& option, unsigned fallback) const {
+  return Has(option) ? static_cast<unsigned>(std::strtoul(Value(option).c_str(), nullptr, 10))
+                     : fallback;
 }
 
 std::string Invocation::Value(const std::string& option, const std::string& fallback) const {
@@ -217,6 +270,7 @@ Invocation ReadCommandLine(int argc, const char* const* argv) {
       return in;
     }
   }
+  in.error = CheckTogether(in);
   return in;
 }
 

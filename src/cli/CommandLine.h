@@ -15,8 +15,15 @@ namespace cli {
 // Exit statuses (sysexits.h where there is one).
 constexpr int kExitOk = 0;
 constexpr int kExitCannotRun = 1;
+constexpr int kExitDifference = 3;  // diff: the network differs from the baseline
 constexpr int kExitUsage = 64;
+constexpr int kExitDataError = 65;  // diff: the baseline does not parse
 constexpr int kExitCannotWrite = 74;
+
+// watch: a discovery every this many seconds, and a device gone after this many intervals
+// without a reply, unless the options say otherwise.
+constexpr unsigned kWatchIntervalSeconds = 10;
+constexpr unsigned kGoneAfterIntervals = 3;
 
 // What the command line asks for.
 struct Invocation {
@@ -32,6 +39,8 @@ struct Invocation {
   std::string Value(const std::string& option, const std::string& fallback = {}) const;
   // The export format asked for with --format; tsv when none was.
   ExportFormat Format() const;
+  // The number of seconds given with option (checked when read), or fallback.
+  unsigned Seconds(const std::string& option, unsigned fallback) const;
   bool Window() const { return command.empty(); }
 };
 

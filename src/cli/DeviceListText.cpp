@@ -50,6 +50,20 @@ DeviceFacts FactsOf(const CDeviceRecord& device, const DeviceTable& devices) {
   return facts;
 }
 
+WatchedDevice WatchedOf(const CDeviceRecord& device, const DeviceTable& devices) {
+  DeviceFacts facts = FactsOf(device, devices);
+  WatchedDevice watched;
+  watched.mac = std::move(facts.mac);
+  watched.name = std::move(facts.name);
+  watched.ip = std::move(facts.ip);
+  watched.mask = std::move(facts.mask);
+  watched.gateway = std::move(facts.gateway);
+  watched.version = std::move(facts.version);
+  watched.interfaceName = std::move(facts.interfaceName);
+  watched.warnings = std::move(facts.warnings);
+  return watched;
+}
+
 std::string DeviceListText(const DeviceTable& devices, ExportFormat format) {
   std::vector<DeviceFacts> facts;
   for (const CDeviceRecord* device : InListOrder(devices, ListSortKey()))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/DeviceTable.h"
+#include "engine/WatchState.h"
 #include "export/ExportFormats.h"
 
 namespace cli {
@@ -19,6 +20,8 @@ int ListSortKey();
 std::vector<const CDeviceRecord*> InListOrder(const DeviceTable& devices, int sortKey);
 
 DeviceFacts FactsOf(const CDeviceRecord& device, const DeviceTable& devices);
+// The same as watch and diff compare and tell it.
+WatchedDevice WatchedOf(const CDeviceRecord& device, const DeviceTable& devices);
 
 // The devices in a format, with the list's column headings for CSV.
 std::string DeviceListText(const DeviceTable& devices, ExportFormat format);

@@ -17,21 +17,44 @@ DeviceEngine::~DeviceEngine() {
 bool DeviceEngine::Refresh() {
   EmptyList();
   m_timers.StopTimer(EngineTimer::Discovery);
+  m_discovering = false;
   m_socket.Close();
   m_socket.m_nOnlineCount = 0;
+  BeginDiscovery();
+  if (!OpenSocket()) return false;
+  SendDiscoveryRequest();
+  return true;
+}
+
+bool DeviceEngine::Rediscover(ListHandling list) {
+  if (m_discovering) {
+    m_socket.Socket().ReadWaiting(TICK_READS);
+    EndDiscovery();
+  }
+  if (list == ListHandling::Empty) EmptyList();
+  m_timers.StopTimer(EngineTimer::Discovery);
+  BeginDiscovery();
+  if (!EnsureSocket()) return false;
+  SendDiscoveryRequest();
+  return true;
+}
+
+void DeviceEngine::BeginDiscovery() {
   m_socket.Socket().ResetLostCount();
   m_lostReplies = 0;
   m_observer.OnDiscoveryStarted();
   // Changes sent before this discovery are checked when it ends.
   for (const ExpectedChange& change : m_expected) m_check.Expect(change);
   m_expected.clear();
-  if (!OpenSocket()) return false;
+}
+
+void DeviceEngine::SendDiscoveryRequest() {
   BYTE request[DEVICE_PACKET_SIZE] = {};
   MakeDiscoveryRequest().Write(request);
   m_socket.Socket().SendTo(request, sizeof request, m_settings.broadcastAddress,
                            m_settings.devicePort);
   m_timers.StartTimer(EngineTimer::Discovery, DISCOVERY_STEP_MS);
-  return true;
+  m_discovering = true;
 }
 
 void DeviceEngine::OnTimer(EngineTimer timer) {
@@ -54,8 +77,13 @@ void DeviceEngine::DiscoveryTick() {
     return;
   }
   m_socket.Close();
+  EndDiscovery();
+}
+
+void DeviceEngine::EndDiscovery() {
   m_timers.StopTimer(EngineTimer::Discovery);
-  m_lostReplies = socket.LostCount();
+  m_discovering = false;
+  m_lostReplies = m_socket.Socket().LostCount();
   m_observer.OnDiscoveryEnded(m_lostReplies);
   if (m_check.Pending()) {
     const std::vector<CheckedChange> checked = m_check.Check(m_devices);

@@ -45,6 +45,16 @@ class DeviceEngine final : private DeviceReplyTarget {
   void StartRescan(UINT ms);
   // Empties the list now.
   void EmptyList();
+  // Watching: ends the running discovery, if one runs (the replies taken in already are read
+  // first, then the observer hears it ended, with its loss), and starts the next on the same
+  // socket: it stays open between them, so that no reply waiting in it is thrown away. The list
+  // is kept (the window's rows stay; a repeat of a listed reply is heard again) or emptied
+  // (each round of the command line's watch lists anew). False when the socket cannot be made
+  // (the observer heard the port message).
+  enum class ListHandling { Keep, Empty };
+  bool Rediscover(ListHandling list);
+  // A discovery window is open: started and not ended yet.
+  bool Discovering() const { return m_discovering; }
   // The socket closes for good (the client goes); timers are the host's to stop.
   void Shutdown();
   bool SocketOpen() const { return m_socket.IsOpen(); }
@@ -101,6 +111,11 @@ class DeviceEngine final : private DeviceReplyTarget {
   bool AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where) override;
   void ShowOnlineCount(std::int32_t count) override;
   void DiscoveryTick();
+  // The discovery window closes: the loss is told and changes sent before it are checked.
+  void EndDiscovery();
+  // The loss is counted and the changes sent are expected from here on.
+  void BeginDiscovery();
+  void SendDiscoveryRequest();
   bool OpenSocket();
   void Pace();
   void Log(bool written);
@@ -111,6 +126,7 @@ class DeviceEngine final : private DeviceReplyTarget {
   DeviceTable m_devices;
   CListSocket m_socket{*this};
   std::uint64_t m_lostReplies = 0;
+  bool m_discovering = false;
   unsigned m_maxRate = 0;
   std::uint64_t m_lastSendMs = 0;
   bool m_sentBefore = false;

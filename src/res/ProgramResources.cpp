@@ -56,9 +56,9 @@ void RegisterMenus() {
   main.items.push_back(Popup(
       "&File", {Item("&Export List...", ID_EXPORT_LIST), Separator(), Item("E&xit", ID_APP_EXIT)}));
   main.items.push_back(Popup(
-      "&View",
-      {Item("&Tool Bar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR), Separator(),
-       Item("&Auto Arrange", ID_VIEW_AUTOARRANGE), Separator(), Item("&Refresh", ID_REFRESH)}));
+      "&View", {Item("&Tool Bar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR),
+                Separator(), Item("&Auto Arrange", ID_VIEW_AUTOARRANGE), Separator(),
+                Item("&Refresh", ID_REFRESH), Item("Keep &Watching", ID_VIEW_KEEP_WATCHING)}));
   main.items.push_back(Popup("&Help", {Item("&About Lanorix...", ID_APP_ABOUT)}));
   menus[IDR_MAINFRAME] = main;
 

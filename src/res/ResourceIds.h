@@ -18,7 +18,8 @@ constexpr UINT ID_MODIFY_MAC = 32781;
 constexpr UINT ID_WEB_BROWSER = 32782;
 constexpr UINT ID_SOFT_RESET = 32783;
 constexpr UINT ID_UPDATE_FIRMWARE = 32814;
-constexpr UINT ID_EXPORT_LIST = 32815;  // File > Export List...
+constexpr UINT ID_EXPORT_LIST = 32815;         // File > Export List...
+constexpr UINT ID_VIEW_KEEP_WATCHING = 32817;  // View > Keep Watching
 
 // Dialog templates and their controls.
 constexpr UINT IDD_ABOUTBOX = 100;
@@ -79,3 +80,8 @@ constexpr UINT IDS_HINT_NO_ADDRESS = 40129;
 constexpr UINT IDS_EXPORT_TITLE = 40130;
 constexpr UINT IDS_EXPORT_FILTER = 40131;
 constexpr UINT IDS_EXPORT_FAILED = 40132;
+// View > Keep Watching: a quiet row's and a new row's tooltip lines (%1 a time) and the
+// message when the profile cannot remember it (%1 the profile, %2 the reason).
+constexpr UINT IDS_WATCH_LAST_SEEN = 40220;
+constexpr UINT IDS_WATCH_NEW = 40221;
+constexpr UINT IDS_WATCH_NOT_REMEMBERED = 40222;

@@ -53,6 +53,9 @@ void RegisterStringTable() {
   s[IDS_EXPORT_TITLE] = "Export List";
   s[IDS_EXPORT_FILTER] = "CSV (*.csv)|*.csv|JSON (*.json)|*.json||";
   s[IDS_EXPORT_FAILED] = "The device list could not be saved to %1: %2.";
+  s[IDS_WATCH_LAST_SEEN] = "Quiet: last seen %1.";
+  s[IDS_WATCH_NEW] = "New: first heard %1.";
+  s[IDS_WATCH_NOT_REMEMBERED] = "Keep Watching could not be remembered in the profile %1: %2.";
   s[AFX_IDS_APP_TITLE] = "Lanorix";
   s[AFX_IDS_IDLEMESSAGE] = "Ready";
   s[ID_INDICATOR_EXT] = "EXT";
@@ -72,6 +75,9 @@ void RegisterStringTable() {
   s[ID_VIEW_TOOLBAR] = "Show or hide the toolbar\nSwitch toolbar";
   s[ID_VIEW_STATUS_BAR] = "Show or hide the status bar\nSwitch status bar";
   s[ID_VIEW_AUTOARRANGE] = "Auto arrange。";
+  s[ID_VIEW_KEEP_WATCHING] =
+      "Search all device again every 10 seconds, keep the list and mark new and quiet "
+      "devices\nKeep Watching";
   // The framework's own stock strings that the program can show.
   s[AFX_IDP_FAILED_TO_CREATE_DOC] = "Failed to create empty document.";
 }

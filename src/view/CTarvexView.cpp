@@ -43,6 +43,10 @@ ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRClick)
 ON_WM_CONTEXTMENU()
 ON_COMMAND(ID_REFRESH, OnRefresh)
+ON_COMMAND(ID_VIEW_KEEP_WATCHING, OnViewKeepWatching)
+ON_UPDATE_COMMAND_UI(ID_VIEW_KEEP_WATCHING, OnUpdateViewKeepWatching)
+ON_NOTIFY_REFLECT_EX(LVN_INSERTITEM, OnRowInserted)
+ON_NOTIFY_REFLECT_EX(LVN_ITEMCHANGED, OnRowStateChanged)
 ON_COMMAND(ID_VIEW_AUTOARRANGE, OnViewAutoArrange)
 ON_UPDATE_COMMAND_UI(ID_VIEW_AUTOARRANGE, OnUpdateViewAutoArrange)
 ON_COMMAND(ID_VIEW_LARGEICON, OnViewLargeIcon)
@@ -138,6 +142,7 @@ void CTarvexView::OnInitialUpdate() {
   }
   m_nSortKey = SortState();
   SortRows();
+  RestoreWatching();
 }
 
 void CTarvexView::OnDraw(CDC*) {}
@@ -191,6 +196,7 @@ LRESULT CTarvexView::OnDeleteAllRows(WPARAM wParam, LPARAM lParam) {
   // A row the control kept still reads its record: then every record stays until the next
   // emptying, or the view's end.
   if (Direct(LVM_GETITEMCOUNT) == 0) {
+    WatchListEmptied();
     if (m_pEngine) m_pEngine->ForgetDevices();
     m_bRowsInKeyOrder = true;
   }
@@ -203,6 +209,8 @@ void CTarvexView::OnTimer(UINT_PTR nIDEvent) {
     m_pEngine->OnTimer(EngineTimer::Discovery);
   else if (nIDEvent == TIMER_RESCAN)
     m_pEngine->OnTimer(EngineTimer::Rescan);
+  else if (nIDEvent == TIMER_WATCH)
+    OnWatchTick();
 }
 
 void CTarvexView::StartTimer(EngineTimer timer, UINT ms) {
@@ -239,7 +247,7 @@ void CTarvexView::OnCommandRefused(const CommandReport& report) {
 }
 
 void CTarvexView::OnOnlineCount(std::int32_t count) {
-  ShowOnlineCount(count);
+  ShowOnlineCount(m_pWatched ? WatchedOnline() : count);
 }
 
 void CTarvexView::ShowLostReplies(std::uint64_t lost) {
@@ -266,7 +274,8 @@ bool CTarvexView::AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const Datag
   return m_pEngine && m_pEngine->ListReply(reply, where);
 }
 
-void CTarvexView::OnDeviceHeardAgain(const CDeviceRecord&, bool hintsChanged) {
+void CTarvexView::OnDeviceHeardAgain(const CDeviceRecord& device, bool hintsChanged) {
+  if (m_pWatched) WatchHeard(device);
   if (hintsChanged) Invalidate(FALSE);
 }
 

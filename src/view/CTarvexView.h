@@ -16,6 +16,7 @@
 #include "platform/afx/CMenu.h"
 #include "platform/system/CImageList.h"
 #include "protocol/DevicePacket.h"
+#include "view/WatchedRows.h"
 
 class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTimers {
   DECLARE_MESSAGE_MAP()
@@ -23,6 +24,7 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
  public:
   static constexpr UINT_PTR TIMER_DISCOVERY = 1;  // the discovery window, 5000 ms steps
   static constexpr UINT_PTR TIMER_RESCAN = 2;     // the re-scan after a device command
+  static constexpr UINT_PTR TIMER_WATCH = 3;      // Keep Watching: the next discovery
   static constexpr UINT DISCOVERY_STEP_MS = 5000;
   static constexpr DWORD LIST_EX_STYLE =
       LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT;
@@ -91,6 +93,10 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   // Where the listed devices were heard.
   const DeviceOrigins& Origins() const { return m_pEngine->Devices().Origins(); }
 
+  // View > Keep Watching is on: the rows' watch (when each was heard, quiet and new rows);
+  // null when it is off.
+  const WatchedRows* Watched() const { return m_pWatched.get(); }
+
   // Device records alive (the records outlive their rows; released when all rows are
   // deleted).
   std::size_t RecordCount() const { return m_pEngine ? m_pEngine->Devices().RecordCount() : 0; }
@@ -140,6 +146,15 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   void OnEditCopy();
   void OnUpdateEditCopy(CCmdUI* pCmdUI);
 
+  // View > Keep Watching (KeepWatching.cpp): a discovery every 10 seconds that keeps the list;
+  // a row whose device went quiet is greyed, a row that came since is marked until selected.
+  // Off by default; the profile remembers it only when the user turns it on.
+  void OnViewKeepWatching();
+  void OnUpdateViewKeepWatching(CCmdUI* pCmdUI);
+  // A row came, or its selection changed: told to the watch ("may pass on").
+  BOOL OnRowInserted(NMHDR* pNMHDR, LRESULT* pResult);
+  BOOL OnRowStateChanged(NMHDR* pNMHDR, LRESULT* pResult);
+
  private:
   // What the engine tells (DeviceObserver).
   bool OnListEmptied() override;
@@ -155,6 +170,21 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   void StartTimer(EngineTimer timer, UINT ms) override;
   void StopTimer(EngineTimer timer) override;
 
+  // Keep Watching: on (with the rows shown now as heard), off, the next discovery, a reply
+  // heard again, the online count of the rows not quiet, a row's marks when drawn and its line
+  // in the tooltip.
+  void RestoreWatching();
+  void StartWatching();
+  void StopWatching();
+  void RememberWatching(bool on);
+  void OnWatchTick();
+  void WatchHeard(const CDeviceRecord& device);
+  void WatchRowDeleted(const CDeviceRecord* device);
+  void WatchListEmptied();
+  std::int32_t WatchedOnline() const;
+  void DrawWatchMarks(NMLVCUSTOMDRAW& cd, LRESULT* pResult) const;
+  std::string WatchText(int row) const;
+
   void SetViewMode(ViewMode mode);
   void ShowLostReplies(std::uint64_t lost);
   void ClearLostReplies();
@@ -167,6 +197,7 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   int SortedPosition(const CDeviceRecord& row);
 
   std::unique_ptr<DeviceEngine> m_pEngine;
+  std::unique_ptr<WatchedRows> m_pWatched;
   std::uint64_t m_nLostShown = 0;  // the count the message pane shows, 0 for none
   int m_nOrderedKey = 0;
   bool m_bRowsInKeyOrder = false;

@@ -62,7 +62,9 @@ void CTarvexView::OnGetInfoTip(NMHDR* pNMHDR, LRESULT* pResult) {
   auto* tip = reinterpret_cast<NMLVGETINFOTIPA*>(pNMHDR);
   if (pResult != nullptr) *pResult = 0;
   if (tip == nullptr || tip->pszText == nullptr || tip->cchTextMax <= 0) return;
-  const std::string text = HintText(tip->iItem);
+  std::string text = HintText(tip->iItem);
+  if (const std::string watch = WatchText(tip->iItem); !watch.empty())
+    text += (text.empty() ? "" : "\n") + watch;
   if (text.empty()) return;
   const std::size_t length = std::min(text.size(), static_cast<std::size_t>(tip->cchTextMax) - 1);
   std::memcpy(tip->pszText, text.data(), length);
@@ -72,16 +74,20 @@ void CTarvexView::OnGetInfoTip(NMHDR* pNMHDR, LRESULT* pResult) {
 void CTarvexView::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult) {
   CListBase::OnCustomDraw(pNMHDR, pResult);
   auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(pNMHDR);
-  if (cd == nullptr || cd->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return;
-  if (RowHints(static_cast<int>(cd->nmcd.dwItemSpec)) == 0) return;
-  cd->clrText = HintColorOn(ListBkColor());
-  if (pResult != nullptr) *pResult |= CDRF_NEWFONT;
+  if (cd == nullptr) return;
+  if (cd->nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
+      RowHints(static_cast<int>(cd->nmcd.dwItemSpec)) != 0) {
+    cd->clrText = HintColorOn(ListBkColor());
+    if (pResult != nullptr) *pResult |= CDRF_NEWFONT;
+  }
+  DrawWatchMarks(*cd, pResult);
 }
 
 LRESULT CTarvexView::OnDeleteRow(WPARAM wParam, LPARAM lParam) {
   const CDeviceRecord* device = RowDevice(static_cast<int>(wParam));
   const LRESULT result = CListBase::OnDeleteItem(wParam, lParam);
   // The record itself stays until the list is emptied, as every record does.
+  if (result != 0) WatchRowDeleted(device);
   if (result != 0 && device != nullptr && m_pEngine) m_pEngine->ForgetDevice(device);
   return result;
 }

@@ -1,6 +1,7 @@
 # The command line's answers that need no network: a bad command line exits 64 with one line
-# on standard error and nothing on standard output; --help exits 0 and names the formats and
-# the statuses.
+# on standard error and nothing on standard output; a baseline of diff that does not parse
+# exits 65 with its line, one that cannot be read 1, before anything is sent; --help exits 0
+# and names the formats and the statuses.
 #   cmake -DPROGRAM=<lanorix> -P ExitStatuses.cmake
 cmake_minimum_required(VERSION 3.25)
 set(problems "")
@@ -24,12 +25,34 @@ expect_usage_error(--format json)
 expect_usage_error(--scan --local-port 0)
 expect_usage_error(--scan --broadcast 300.1.1.1)
 expect_usage_error(--receive-buffer)
+expect_usage_error(watch --format csv)
+expect_usage_error(watch --interval 0)
+expect_usage_error(watch --interval 5 --gone-after 5)
+expect_usage_error(diff)
+expect_usage_error(scan --gone-after 30)
+
+set(baseline ${CMAKE_CURRENT_BINARY_DIR}/exit_statuses_baseline.json)
+file(WRITE ${baseline} "[\n  {\"mac\": \"00-1A-2B-00-00-01\",\n   \"ip\": 10}\n]\n")
+execute_process(COMMAND ${PROGRAM} diff ${baseline} OUTPUT_VARIABLE out ERROR_VARIABLE err
+                RESULT_VARIABLE status TIMEOUT 30)
+if(NOT status EQUAL 65 OR NOT out STREQUAL "" OR
+   NOT err STREQUAL "lanorix: ${baseline}:3: \"ip\" must be a string\n")
+  string(APPEND problems "\n  lanorix diff (a baseline that does not parse): status ${status}, "
+         "stdout '${out}', stderr '${err}'")
+endif()
+file(REMOVE ${baseline})
+execute_process(COMMAND ${PROGRAM} diff ${baseline} OUTPUT_VARIABLE out ERROR_VARIABLE err
+                RESULT_VARIABLE status TIMEOUT 30)
+if(NOT status EQUAL 1 OR NOT err MATCHES "^lanorix: cannot read the baseline .*: No such file")
+  string(APPEND problems "\n  lanorix diff (no baseline): status ${status}, stderr '${err}'")
+endif()
 
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status TIMEOUT 30)
 if(NOT status EQUAL 0)
   string(APPEND problems "\n  lanorix --help: status ${status}")
 endif()
-foreach(needed "--format FORMAT" "tsv" "csv" "json" "local_address" " 64 " " 74 " "130" "143")
+foreach(needed "--format FORMAT" "tsv" "csv" "json" "local_address" " 3 " " 64 " " 65 " " 74 "
+               "130" "143" "--interval" "--gone-after")
   string(FIND "${help}" "${needed}" at)
   if(at EQUAL -1)
     string(APPEND problems "\n  lanorix --help does not say '${needed}'")
@@ -39,4 +62,5 @@ endforeach()
 if(problems)
   message(FATAL_ERROR "Exit statuses:${problems}")
 endif()
-message(STATUS "A bad command line exits 64 with one line; --help names the formats and statuses")
+message(STATUS "A bad command line exits 64 with one line, a baseline that does not parse 65; "
+               "--help names the formats and statuses")

@@ -47,7 +47,8 @@ TEST_F(ResourcesTest, MainMenuHasFileViewAndHelp) {
                {nullptr, 0},
                {"&Auto Arrange", 59397},
                {nullptr, 0},
-               {"&Refresh", 32772}},
+               {"&Refresh", 32772},
+               {"Keep &Watching", 32817}},
               "View");
   ExpectItems(*menu.GetSubMenu(2), {{"&About Lanorix...", 57664}}, "Help");
 }

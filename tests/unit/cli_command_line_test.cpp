@@ -36,6 +36,31 @@ const LineCase kCases[] = {
     {"BadAddress", {"--broadcast", "300.1.1.1"}, "", "not an IPv4 address"},
     {"MissingValue", {"--receive-buffer"}, "", "--receive-buffer needs a value"},
     {"BadFormat", {"--scan", "--format", "xml"}, "", "not a format"},
+    {"WatchWithItsOptions",
+     {"watch", "--interval", "1", "--gone-after", "2", "--format", "json"},
+     "watch",
+     ""},
+    {"DiffWithItsBaseline", {"diff", "base.json", "--format", "tsv"}, "diff", ""},
+    {"DiffWithoutABaseline", {"diff"}, "", "diff needs more arguments"},
+    {"DiffWithTwoBaselines", {"diff", "a.json", "b.json"}, "", "unexpected argument: b.json"},
+    {"WatchInCsv", {"watch", "--format", "csv"}, "", "watch prints tsv or json, not csv"},
+    {"DiffInCsv", {"diff", "a.json", "--format", "csv"}, "", "diff prints tsv or json, not csv"},
+    {"IntervalIsWatchsOnly",
+     {"scan", "--interval", "5"},
+     "",
+     "--interval is not an option of scan"},
+    {"GoneAfterIsWatchsOnly", {"diff", "a", "--gone-after", "5"}, "", "--gone-after is not an"},
+    {"IntervalZero", {"watch", "--interval", "0"}, "", "not a number of seconds (1-86400): 0"},
+    {"IntervalBeyondADay", {"watch", "--interval", "86401"}, "", "not a number of seconds"},
+    {"IntervalNotANumber", {"watch", "--interval", "1s"}, "", "not a number of seconds"},
+    {"GoneAfterNoLongerThanTheInterval",
+     {"watch", "--interval", "5", "--gone-after", "5"},
+     "",
+     "--gone-after must be longer than the interval (5 s)"},
+    {"GoneAfterWithinTheDefaultInterval",
+     {"watch", "--gone-after", "10"},
+     "",
+     "--gone-after must be longer than the interval (10 s)"},
 };
 
 class CommandLine : public ::testing::TestWithParam<LineCase> {};
@@ -62,6 +87,10 @@ TEST(CommandLineValues, TheLastValueCountsAndTheFormatDefaultsToTsv) {
   EXPECT_EQ(in.Value("--local-port"), "4002");
   EXPECT_EQ(in.Format(), ExportFormat::Tsv);
   EXPECT_FALSE(in.Has("--demo"));
+  const char* watch[] = {"lanorix", "watch", "--gone-after", "40"};
+  const cli::Invocation w = cli::ReadCommandLine(4, watch);
+  EXPECT_EQ(w.Seconds("--interval", cli::kWatchIntervalSeconds), 10u);
+  EXPECT_EQ(w.Seconds("--gone-after", 30), 40u);
   const char* help[] = {"lanorix", "--bogus", "--help"};
   EXPECT_TRUE(cli::ReadCommandLine(3, help).help || !cli::ReadCommandLine(3, help).error.empty());
 }

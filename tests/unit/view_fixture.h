@@ -15,16 +15,30 @@
 
 namespace viewtest {
 
-// The profile: values by "Section/Entry".
+// The profile: values by "Section/Entry"; each write is counted, and fails with writeError
+// when that is set.
 class MapProfile final : public ProfileStore {
  public:
   std::map<std::string, std::vector<std::uint8_t>> values;
+  int writes = 0;
+  int writeError = 0;
   bool GetBinary(const std::string& section, const std::string& entry,
                  std::vector<std::uint8_t>& out) override {
     auto it = values.find(section + "/" + entry);
     if (it == values.end()) return false;
     out = it->second;
     return true;
+  }
+  std::string Where() const override { return "/home/u/.config/Lanorix/Lanorix.ini"; }
+  int WriteBinary(const std::string& section, const std::string& entry,
+                  const std::vector<std::uint8_t>& value) override {
+    ++writes;
+    if (writeError != 0) return writeError;
+    if (value.empty())
+      values.erase(section + "/" + entry);
+    else
+      values[section + "/" + entry] = value;
+    return 0;
   }
 };
 

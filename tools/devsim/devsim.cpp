@@ -31,6 +31,11 @@
 // loopback address: it hears this host's loopback requests and nothing from any network.
 // Once it listens, devsim prints its ready line on standard output, with --quiet too:
 //   devsim: <N> devices on <addr>:<port>[ and 127.255.255.255:<port>]
+// SIGHUP reads the devices again (--file, --showcase, --count), so that a test can change the
+// network while a watch runs; the devices read take the place of all before, with their
+// state (silence, firmware mode). One line on standard error, with --quiet too, says how many:
+//   devsim: <N> devices read again
+// A file that no longer reads leaves the devices as they were and says why.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -45,6 +50,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PacedSender.h"
@@ -79,6 +85,7 @@ const char kHelp[] =
     "                       carries them (52-byte replies: 106000 for 100 Mbit/s Ethernet,\n"
     "                       1060000 for 1 Gbit/s); default as fast as possible\n"
     "  --duration S         exit after S seconds (default: until SIGTERM or SIGINT)\n"
+    "                       SIGHUP reads the devices (--file ...) again\n"
     "  --quiet              no messages on stderr about commands\n"
     "  --help               this text\n"
     "\n"
@@ -92,9 +99,14 @@ const char kHelp[] =
     "firmware update adds the suffix -FW to the device's name.\n";
 
 volatile sig_atomic_t g_stop = 0;
+volatile sig_atomic_t g_reload = 0;
 
 void OnSignal(int) {
   g_stop = 1;
+}
+
+void OnHangUp(int) {
+  g_reload = 1;
 }
 
 std::uint64_t NowUs() {
@@ -368,6 +380,8 @@ int main(int argc, char** argv) {
   sa.sa_handler = OnSignal;
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
+  sa.sa_handler = OnHangUp;
+  sigaction(SIGHUP, &sa, nullptr);
 
   // The ready line: the sockets listen.
   std::printf("devsim: %zu devices on %s:%ld", devices.size(), o.bind.c_str(), o.port);
@@ -382,6 +396,14 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> buf(65536);
   std::size_t turn = 0;  // both sockets busy: they take turns
   while (!g_stop && (end == 0 || NowUs() < end)) {
+    if (g_reload) {
+      g_reload = 0;
+      std::vector<SimDevice> again;
+      if (LoadDevices(o, again)) {
+        devices = std::move(again);
+        std::fprintf(stderr, "devsim: %zu devices read again\n", devices.size());
+      }
+    }
     if (poll(fds.data(), fds.size(), 100) <= 0) continue;
     int ready = -1;
     for (std::size_t k = 0; k < fds.size() && ready < 0; ++k) {

@@ -1,10 +1,13 @@
-#include "IniProfileStore.h"
+#include "platform/posix/IniProfileStore.h"
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "platform/system/WholeFile.h"
 
 namespace {
 
@@ -29,6 +32,16 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
     if (x != y) return false;
   }
   return true;
+}
+
+// Makes the missing folders on the way to path, private to the user as the XDG folders are.
+int MakeFolders(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  }
+  return 0;
 }
 
 int HexDigit(char c) {
@@ -99,23 +112,97 @@ bool IniProfileStore::DecodeHex(const std::string& text, std::vector<std::uint8_
   return true;
 }
 
+int IniProfileStore::ReadText(std::string& text) const {
+  if (m_path.empty()) return ENOENT;
+  // Only a regular file: opening a pipe or a device could block or never end.
+  struct stat info {};
+  if (stat(m_path.c_str(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return EINVAL;
+  std::ifstream file(m_path, std::ios::binary);
+  if (!file) return EACCES;
+  file.seekg(0, std::ios::end);
+  std::streamoff size = file.tellg();
+  if (size < 0) return EIO;
+  if (size > kMaxProfileBytes) return EFBIG;
+  file.seekg(0, std::ios::beg);
+  text.assign(static_cast<size_t>(size), '\0');
+  if (size > 0 && !file.read(&text[0], size)) return EIO;
+  return 0;
+}
+
 bool IniProfileStore::GetBinary(const std::string& section, const std::string& entry,
                                 std::vector<std::uint8_t>& out) {
   out.clear();
-  if (m_path.empty()) return false;
-  // Only a regular file: opening a pipe or a device could block or never end.
-  struct stat info {};
-  if (stat(m_path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  std::ifstream file(m_path, std::ios::binary);
-  if (!file) return false;
-  file.seekg(0, std::ios::end);
-  std::streamoff size = file.tellg();
-  if (size < 0 || size > kMaxProfileBytes) return false;
-  file.seekg(0, std::ios::beg);
-  std::string text(static_cast<size_t>(size), '\0');
-  if (size > 0 && !file.read(&text[0], size)) return false;
+  std::string text;
+  if (ReadText(text) != 0) return false;
   std::string value;
   if (!FindValue(text, section, entry, value)) return false;
   // An empty value holds nothing to restore: the same as none.
   return DecodeHex(value, out) && !out.empty();
+}
+
+std::string IniProfileStore::SetValue(const std::string& text, const std::string& section,
+                                      const std::string& entry, const std::string& value) {
+  const std::string line = entry + "=" + value;
+  std::string out;
+  bool inSection = false;
+  bool seen = false;             // a section of that name came
+  bool firstDone = false;        // and ended
+  bool written = value.empty();  // a removal writes nothing
+  std::size_t insertAt = 0;      // after the last line of the first section that is not blank
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string raw = text.substr(start, end - start);
+    start = end;
+    const std::string t = Trim(raw);
+    if (!t.empty() && t[0] == '[') {
+      if (inSection) firstDone = true;
+      const size_t close = t.find(']');
+      inSection = close != std::string::npos && EqualNoCase(Trim(t.substr(1, close - 1)), section);
+      seen |= inSection;
+    } else if (inSection && !t.empty() && t[0] != ';' && t[0] != '#') {
+      const size_t eq = t.find('=');
+      if (eq != std::string::npos && EqualNoCase(Trim(t.substr(0, eq)), entry)) {
+        if (!written) {
+          const bool crlf = raw.size() >= 2 && raw.compare(raw.size() - 2, 2, "\r\n") == 0;
+          out += line + (crlf ? "\r\n" : "\n");
+          if (!firstDone) insertAt = out.size();
+          written = true;
+        }
+        continue;  // replaced, or a further value of the same entry
+      }
+    }
+    out += raw;
+    if (inSection && !firstDone && !t.empty()) insertAt = out.size();
+  }
+  if (written) return out;
+  if (!out.empty() && out.back() != '\n' && (!seen || insertAt == out.size())) {
+    out += '\n';
+    if (insertAt == out.size() - 1) insertAt = out.size();
+  }
+  if (seen) return out.insert(insertAt, line + "\n");
+  if (!out.empty()) out += '\n';
+  return out + "[" + section + "]\n" + line + "\n";
+}
+
+int IniProfileStore::WriteBinary(const std::string& section, const std::string& entry,
+                                 const std::vector<std::uint8_t>& value) {
+  if (m_path.empty()) return ENOENT;
+  std::string text;
+  const int read = ReadText(text);
+  if (read != 0 && read != ENOENT) return read;
+  std::string hex;
+  for (std::uint8_t byte : value) {
+    static const char digits[] = "0123456789ABCDEF";
+    hex += digits[byte >> 4];
+    hex += digits[byte & 0x0F];
+  }
+  const std::string next = SetValue(text, section, entry, hex);
+  if (next == text && read == 0) return 0;
+  if (read == ENOENT) {
+    if (value.empty()) return 0;
+    if (const int made = MakeFolders(m_path); made != 0) return made;
+  }
+  return WriteWholeFile(m_path, next);
 }

@@ -2,6 +2,7 @@
 // (Qt, POSIX) and a test double. The program reaches them through AfxServices().
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -154,6 +155,18 @@ class ProfileStore {
   virtual ~ProfileStore() = default;
   virtual bool GetBinary(const std::string& section, const std::string& entry,
                          std::vector<std::uint8_t>& out) = 0;
+  // Sets one binary value, or removes it when value is empty, and keeps the rest of the
+  // profile as it was. 0 when done (nothing to do counts), else an errno; a profile that
+  // cannot be written at all says EROFS.
+  // Where the profile is, as messages name it; empty when it is nowhere.
+  virtual std::string Where() const { return {}; }
+  virtual int WriteBinary(const std::string& section, const std::string& entry,
+                          const std::vector<std::uint8_t>& value) {
+    (void)section;
+    (void)entry;
+    (void)value;
+    return EROFS;
+  }
 };
 
 // Starts a program with arguments, no shell in between.

@@ -1,4 +1,4 @@
-#include "export/ExportFile.h"
+#include "platform/system/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/random.h>

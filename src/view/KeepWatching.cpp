@@ -1,0 +1,172 @@
+// View > Keep Watching: every 10 seconds a discovery that keeps the list (the engine's
+// Rediscover), so a device that went quiet keeps its row, greyed, with when it was last seen in
+// its tooltip; a row that comes from the first watched discovery on is marked until selected.
+// A Refresh empties the list as always and its rows are the new starting point. The profile
+// remembers it only when the user turns it on; turned off, it is removed from there again.
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "platform/afx/CWinApp.h"
+#include "platform/system/Resources.h"
+#include "res/ResourceIds.h"
+#include "text/Placeholders.h"
+#include "view/CTarvexView.h"
+
+namespace {
+
+constexpr char kSection[] = "Settings";
+constexpr char kEntry[] = "KeepWatching";
+
+std::uint64_t NowMs() {
+  TimerService* timers = AfxServices().timers;
+  return timers != nullptr ? timers->NowMs() : 0;
+}
+
+// share of a (0 to 256) mixed with b, channel by channel.
+COLORREF Mix(COLORREF a, COLORREF b, int share) {
+  auto channel = [share](int x, int y) { return (x * share + y * (256 - share)) / 256; };
+  return RGB(channel(GetRValue(a), GetRValue(b)), channel(GetGValue(a), GetGValue(b)),
+             channel(GetBValue(a), GetBValue(b)));
+}
+
+// A quiet row's text halfway to the background; a new row's background a quarter green: both
+// readable on light and dark backgrounds, the sort column's tint included.
+COLORREF QuietText(COLORREF text, COLORREF background) {
+  return Mix(text, background, 128);
+}
+COLORREF NewBackground(COLORREF background) {
+  return Mix(RGB(0x2E, 0xA0, 0x43), background, 64);
+}
+
+}  // namespace
+
+void CTarvexView::RestoreWatching() {
+  BYTE* value = nullptr;
+  UINT bytes = 0;
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr || !app->GetProfileBinary(kSection, kEntry, &value, &bytes)) return;
+  const bool on = bytes == 1 && value[0] == 1;
+  delete[] value;
+  if (on) StartWatching();
+}
+
+void CTarvexView::OnViewKeepWatching() {
+  if (m_pWatched)
+    StopWatching();
+  else
+    StartWatching();
+  RememberWatching(m_pWatched != nullptr);
+}
+
+void CTarvexView::OnUpdateViewKeepWatching(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck(m_pWatched ? 1 : 0);
+}
+
+void CTarvexView::StartWatching() {
+  if (m_pWatched) return;
+  m_pWatched = std::make_unique<WatchedRows>();
+  const std::uint64_t now = NowMs();
+  const std::time_t wall = std::time(nullptr);
+  for (int row = 0; row < GetListCtrl().GetItemCount(); ++row)
+    if (const CDeviceRecord* device = RowDevice(row)) m_pWatched->Heard(device, now, wall);
+  SetTimer(TIMER_WATCH, static_cast<UINT>(WatchedRows::INTERVAL_MS), nullptr);
+}
+
+void CTarvexView::StopWatching() {
+  KillTimer(TIMER_WATCH);
+  m_pWatched.reset();
+  Invalidate(FALSE);
+  if (m_pEngine) ShowOnlineCount(m_pEngine->Socket().m_nOnlineCount);
+}
+
+void CTarvexView::RememberWatching(bool on) {
+  ProfileStore* profile = AfxServices().profile;
+  if (profile == nullptr) return;
+  const int error = profile->WriteBinary(
+      kSection, kEntry, on ? std::vector<std::uint8_t>{1} : std::vector<std::uint8_t>{});
+  if (error == 0) return;
+  // It works all the same until the program ends.
+  AfxMessageBox(FillPlaceholders(AfxLoadString(IDS_WATCH_NOT_REMEMBERED),
+                                 {profile->Where(), std::strerror(error)}),
+                MB_ICONEXCLAMATION);
+}
+
+void CTarvexView::OnWatchTick() {
+  if (!m_pWatched || !m_pEngine) return;
+  if (m_pWatched->Sweep(NowMs())) {
+    Invalidate(FALSE);
+    ShowOnlineCount(WatchedOnline());
+  }
+  // Rows that come from now on are news.
+  m_pWatched->MarkNewRows(true);
+  // A port that another program took in between is told once (the port message), not every
+  // interval: the watch stops, as if turned off for now; the profile keeps what the user chose.
+  if (!m_pEngine->Rediscover(DeviceEngine::ListHandling::Keep)) StopWatching();
+}
+
+void CTarvexView::WatchHeard(const CDeviceRecord& device) {
+  if (m_pWatched && m_pWatched->Heard(&device, NowMs(), std::time(nullptr))) {
+    Invalidate(FALSE);
+    ShowOnlineCount(WatchedOnline());
+  }
+}
+
+std::int32_t CTarvexView::WatchedOnline() const {
+  return m_pWatched ? static_cast<std::int32_t>(m_pWatched->Count() - m_pWatched->QuietCount()) : 0;
+}
+
+// The notifications carry the list extension's own item data: a row's device is read by its
+// index.
+BOOL CTarvexView::OnRowInserted(NMHDR* pNMHDR, LRESULT*) {
+  const auto* row = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
+  if (m_pWatched && row != nullptr)
+    if (const CDeviceRecord* device = RowDevice(row->iItem))
+      m_pWatched->Heard(device, NowMs(), std::time(nullptr));
+  return FALSE;
+}
+
+BOOL CTarvexView::OnRowStateChanged(NMHDR* pNMHDR, LRESULT*) {
+  const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
+  if (!m_pWatched || change == nullptr) return FALSE;
+  const bool selected =
+      (change->uNewState & LVIS_SELECTED) != 0 && (change->uOldState & LVIS_SELECTED) == 0;
+  if (!selected) return FALSE;
+  // Item -1: every row at once.
+  if (change->iItem < 0)
+    m_pWatched->Selected(nullptr);
+  else if (const CDeviceRecord* device = RowDevice(change->iItem))
+    m_pWatched->Selected(device);
+  return FALSE;
+}
+
+void CTarvexView::WatchRowDeleted(const CDeviceRecord* device) {
+  if (m_pWatched && device != nullptr) m_pWatched->Forget(device);
+}
+
+void CTarvexView::WatchListEmptied() {
+  // A Refresh, or a device command's re-scan: the rows that come next are the starting point.
+  if (!m_pWatched) return;
+  m_pWatched->Clear();
+  m_pWatched->MarkNewRows(false);
+}
+
+void CTarvexView::DrawWatchMarks(NMLVCUSTOMDRAW& cd, LRESULT* pResult) const {
+  if (!m_pWatched || pResult == nullptr) return;
+  const CDeviceRecord* device = RowDevice(static_cast<int>(cd.nmcd.dwItemSpec));
+  if (cd.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+    const bool quiet = m_pWatched->IsQuiet(device);
+    const bool isNew = m_pWatched->IsNew(device);
+    if (quiet) cd.clrText = QuietText(cd.clrText, ListBkColor());
+    if (isNew) cd.clrTextBk = NewBackground(ListBkColor());
+    if (quiet || isNew) *pResult |= CDRF_NEWFONT;
+  } else if (cd.nmcd.dwDrawStage == CDDS_SUBITEMPREPAINT && (*pResult & CDRF_NEWFONT) != 0 &&
+             m_pWatched->IsNew(device)) {
+    // The sort column's tint set the cell's background anew.
+    cd.clrTextBk = NewBackground(cd.clrTextBk);
+  }
+}
+
+std::string CTarvexView::WatchText(int row) const {
+  return m_pWatched ? m_pWatched->Text(RowDevice(row)) : std::string();
+}

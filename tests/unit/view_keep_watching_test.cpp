@@ -1,0 +1,216 @@
+// View > Keep Watching: a discovery every 10 seconds that keeps the list; a row whose device went
+// quiet stays, greyed, with when it was last seen in its tooltip; a row that came since is
+// marked until selected; the profile remembers it only when the user turns it on. Off, the
+// list behaves as it always did.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/testing/RecordingDC.h"
+#include "res/ResourceIds.h"
+#include "view_fixture.h"
+
+namespace viewtest {
+namespace {
+
+constexpr char kKey[] = "Settings/KeepWatching";
+
+Device Dev(const char* name, BYTE last) {
+  Device d;
+  d.name = name;
+  d.ip[3] = last;
+  d.mac[5] = last;
+  return d;
+}
+
+class KeepWatching : public ViewFixture {
+ protected:
+  void SetUp() override {
+    ViewFixture::SetUp();
+    ASSERT_TRUE(StartView());
+    // Text black on white, so that a greyed text shows.
+    view->SendMessage(LVM_SETTEXTCOLOR, 0, RGB(0, 0, 0));
+  }
+  int RowOf(const std::string& name) const {
+    for (int row = 0; row < RowCount(); ++row)
+      if (Text(row, 0) == name) return row;
+    return -1;
+  }
+  const CDeviceRecord* Record(const std::string& name) const {
+    return view->RowDevice(RowOf(name));
+  }
+  bool IsNew(const std::string& name) const {
+    return view->Watched() != nullptr && view->Watched()->IsNew(Record(name));
+  }
+  std::string Tip(const std::string& name) const {
+    char text[INFOTIPSIZE] = {};
+    LVINFOTIPQUERY query;
+    query.iItem = RowOf(name);
+    query.pszText = text;
+    query.cchTextMax = static_cast<int>(sizeof text);
+    view->SendMessage(LVM_QUERYINFOTIP, 0, reinterpret_cast<LPARAM>(&query));
+    return text;
+  }
+  bool Watching() const {
+    return clock.IsRunning(view->m_hWnd, CTarvexView::TIMER_WATCH) && view->Watched() != nullptr;
+  }
+  // The colour of each text drawn, and of each row's mask cell, by row name.
+  void Paint(std::map<std::string, COLORREF>& text, std::map<std::string, COLORREF>& back) {
+    RecordingDC dc;
+    view->SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(static_cast<CDC*>(&dc)), 0);
+    for (const RecordingDC::Record& r : dc.Of(RecordingDC::Kind::DrawText))
+      text[r.text] = r.textColor;
+    for (int row = 0; row < RowCount(); ++row) {
+      RECT cell{};
+      List().GetSubItemRect(row, 2, LVIR_BOUNDS, &cell);  // not the sort column
+      for (const RecordingDC::Record& r : dc.Of(RecordingDC::Kind::FillSolidRect))
+        if (r.rect.top == cell.top && r.rect.left == cell.left) back[Text(row, 0)] = r.color;
+    }
+  }
+};
+
+TEST_F(KeepWatching, OffTheListBehavesAsAlways) {
+  EXPECT_EQ(view->Watched(), nullptr);
+  EXPECT_FALSE(clock.IsRunning(view->m_hWnd, CTarvexView::TIMER_WATCH));
+  Receive(Dev("A", 1));
+  clock.Advance(60000);
+  EXPECT_EQ(Tip("A"), "") << "no row goes quiet";
+  Command(ID_REFRESH);
+  EXPECT_EQ(RowCount(), 0);
+  EXPECT_EQ(profile.writes, 0) << "the profile is not written";
+  EXPECT_TRUE(modal.Prompts().empty());
+}
+
+TEST_F(KeepWatching, KeepsTheListGreysQuietRowsAndMarksNewOnesUntilSelected) {
+  Receive(Dev("A", 1));
+  Receive(Dev("B", 2));
+  Command(ID_VIEW_KEEP_WATCHING);
+  ASSERT_TRUE(Watching());
+  EXPECT_EQ(profile.values[kKey], std::vector<std::uint8_t>{1}) << "remembered: the user asked";
+  EXPECT_EQ(profile.writes, 1);
+
+  // Each 10 seconds one request, and the list stays; A answers, B has gone quiet, C came.
+  network.ClearSent();
+  clock.Advance(10000);
+  EXPECT_EQ(network.Sent().size(), 1u);
+  EXPECT_EQ(RowCount(), 2);
+  Receive(Dev("A", 1));
+  Receive(Dev("C", 3));
+  EXPECT_EQ(RowCount(), 3);
+  EXPECT_TRUE(IsNew("C"));
+  EXPECT_FALSE(IsNew("A"));
+  EXPECT_EQ(StatusBar().GetPaneText(4), "Online : 3");
+  clock.Advance(10000);
+  Receive(Dev("A", 1));
+  Receive(Dev("C", 3));
+  EXPECT_EQ(Tip("B"), "") << "20 seconds without a reply is not quiet yet";
+  clock.Advance(10000);
+  EXPECT_EQ(network.Sent().size(), 3u);
+
+  const std::string when = "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d";
+  EXPECT_TRUE(std::regex_match(Tip("B"), std::regex("Quiet: last seen " + when + "\\.")))
+      << Tip("B");
+  EXPECT_TRUE(std::regex_match(Tip("C"), std::regex("New: first heard " + when + "\\.")))
+      << Tip("C");
+  EXPECT_EQ(Tip("A"), "");
+  EXPECT_EQ(StatusBar().GetPaneText(4), "Online : 2") << "the quiet row is not online";
+  std::map<std::string, COLORREF> text;
+  std::map<std::string, COLORREF> back;
+  Paint(text, back);
+  EXPECT_EQ(text["A"], RGB(0, 0, 0));
+  EXPECT_EQ(text["B"], RGB(127, 127, 127)) << "greyed: halfway to the background";
+  EXPECT_EQ(text["10.0.0.2"], RGB(127, 127, 127));
+  EXPECT_EQ(back["C"], RGB(202, 231, 208)) << "marked: a quarter green";
+  EXPECT_EQ(back["A"], RGB(255, 255, 255));
+
+  // Selected, it is no longer new; heard again, it is no longer quiet.
+  Select(RowOf("C"));
+  EXPECT_FALSE(IsNew("C"));
+  EXPECT_EQ(Tip("C"), "");
+  Receive(Dev("B", 2));
+  EXPECT_EQ(Tip("B"), "");
+  EXPECT_EQ(StatusBar().GetPaneText(4), "Online : 3");
+
+  // A Refresh empties the list as always; its rows are the new starting point.
+  Command(ID_REFRESH);
+  Receive(Dev("D", 4));
+  EXPECT_FALSE(IsNew("D"));
+  EXPECT_TRUE(Watching());
+
+  // Off: forgotten by the profile, no more discoveries, no marks.
+  Command(ID_VIEW_KEEP_WATCHING);
+  EXPECT_FALSE(Watching());
+  EXPECT_EQ(profile.values.count(kKey), 0u);
+  EXPECT_EQ(profile.writes, 2);
+  network.ClearSent();
+  clock.Advance(60000);
+  EXPECT_TRUE(network.Sent().empty()) << "the discovery window had closed; nothing more is sent";
+  EXPECT_TRUE(modal.Prompts().empty());
+}
+
+TEST_F(KeepWatching, SelectingEveryRowUnmarksThemAll) {
+  Command(ID_VIEW_KEEP_WATCHING);
+  clock.Advance(10000);
+  Receive(Dev("A", 1));
+  Receive(Dev("B", 2));
+  ASSERT_TRUE(IsNew("A") && IsNew("B"));
+  Select(-1);
+  EXPECT_FALSE(IsNew("A") || IsNew("B"));
+}
+
+TEST_F(KeepWatching, ARowThatGoesIsForgotten) {
+  Receive(Dev("A", 1));
+  Receive(Dev("B", 2));
+  Command(ID_VIEW_KEEP_WATCHING);
+  ASSERT_EQ(view->Watched()->Count(), 2u);
+  ASSERT_TRUE(List().DeleteItem(RowOf("B")));
+  EXPECT_EQ(view->Watched()->Count(), 1u);
+  Command(ID_REFRESH);
+  EXPECT_EQ(view->Watched()->Count(), 0u);
+}
+
+TEST_F(KeepWatching, APortTakenInBetweenIsToldOnceAndStopsTheWatch) {
+  Command(ID_VIEW_KEEP_WATCHING);
+  clock.Advance(10000);  // the first discovery's window has closed its socket
+  network.SetPortTaken(4000);
+  modal.AnswerMessageBox();
+  clock.Advance(60000);
+  ASSERT_EQ(modal.Prompts().size(), 1u);
+  EXPECT_EQ(modal.Prompts()[0].text, "Socket port '4000' Open fail ！");
+  EXPECT_FALSE(Watching());
+  EXPECT_EQ(profile.values[kKey], std::vector<std::uint8_t>{1});
+}
+
+class KeepWatchingRemembered : public ViewFixture {};
+
+TEST_F(KeepWatchingRemembered, ComesBackOnWithoutWritingTheProfile) {
+  profile.values[kKey] = {1};
+  ASSERT_TRUE(StartView());
+  EXPECT_NE(view->Watched(), nullptr);
+  EXPECT_TRUE(clock.IsRunning(view->m_hWnd, CTarvexView::TIMER_WATCH));
+  EXPECT_EQ(profile.writes, 0);
+}
+
+TEST_F(KeepWatchingRemembered, AnotherValueLeavesItOff) {
+  profile.values[kKey] = {2};
+  ASSERT_TRUE(StartView());
+  EXPECT_EQ(view->Watched(), nullptr);
+}
+
+TEST_F(KeepWatchingRemembered, AProfileThatCannotRememberItIsToldAndItWorksAllTheSame) {
+  ASSERT_TRUE(StartView());
+  profile.writeError = EACCES;
+  modal.AnswerMessageBox();
+  Command(ID_VIEW_KEEP_WATCHING);
+  EXPECT_NE(view->Watched(), nullptr);
+  ASSERT_EQ(modal.Prompts().size(), 1u);
+  EXPECT_EQ(modal.Prompts()[0].text,
+            "Keep Watching could not be remembered in the profile "
+            "/home/u/.config/Lanorix/Lanorix.ini: Permission denied.");
+}
+
+}  // namespace
+}  // namespace viewtest
