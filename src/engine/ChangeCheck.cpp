@@ -51,6 +51,8 @@ CheckedChange CheckOne(const ExpectedChange& change,
       break;
     case ChangeKind::Mac:
       found = FindByMac(listed, change.mac, before.ip);
+      if (found == nullptr && change.alsoAddresses)
+        found = FindByMac(listed, change.mac, change.ip);
       if (found == nullptr) found = FindByMac(listed, before.mac);
       break;
     case ChangeKind::Reset:
@@ -73,7 +75,10 @@ CheckedChange CheckOne(const ExpectedChange& change,
                  Same(now.gateway, change.gateway, 4);
       break;
     case ChangeKind::Mac:
-      verified = Same(now.mac, change.mac, 6);
+      verified =
+          Same(now.mac, change.mac, 6) &&
+          (!change.alsoAddresses || (Same(now.ip, change.ip, 4) && Same(now.mask, change.mask, 4) &&
+                                     Same(now.gateway, change.gateway, 4)));
       break;
     case ChangeKind::Reset:
       verified = true;

@@ -1,5 +1,7 @@
 #include "engine/DeviceEngine.h"
 
+#include <algorithm>
+
 #include "devices/DeviceHints.h"
 #include "platform/system/Resources.h"
 #include "platform/system/SecureWipe.h"
@@ -25,13 +27,31 @@ bool DeviceEngine::Refresh() {
   // Changes sent before this discovery are checked when it ends.
   for (const ExpectedChange& change : m_expected) m_check.Expect(change);
   m_expected.clear();
+  m_discovering = false;
   if (!OpenSocket()) return false;
+  SendRequest();
+  m_timers.StartTimer(EngineTimer::Discovery, DISCOVERY_STEP_MS);
+  m_discovering = true;
+  return true;
+}
+
+bool DeviceEngine::RequestAgain() {
+  if (!m_discovering || !m_socket.IsOpen()) return false;
+  SendRequest();
+  return true;
+}
+
+void DeviceEngine::SendRequest() {
   BYTE request[DEVICE_PACKET_SIZE] = {};
   MakeDiscoveryRequest().Write(request);
-  m_socket.Socket().SendTo(request, sizeof request, m_settings.broadcastAddress,
-                           m_settings.devicePort);
-  m_timers.StartTimer(EngineTimer::Discovery, DISCOVERY_STEP_MS);
-  return true;
+  if (m_discoveryInterfaces.empty() || !m_settings.EveryInterface()) {
+    m_socket.Socket().SendTo(request, sizeof request, m_settings.broadcastAddress,
+                             m_settings.devicePort);
+  } else {
+    for (int index : m_discoveryInterfaces)
+      m_socket.Socket().SendOnInterface(request, sizeof request, m_settings.broadcastAddress,
+                                        m_settings.devicePort, index);
+  }
 }
 
 void DeviceEngine::OnTimer(EngineTimer timer) {
@@ -55,6 +75,7 @@ void DeviceEngine::DiscoveryTick() {
   }
   m_socket.Close();
   m_timers.StopTimer(EngineTimer::Discovery);
+  m_discovering = false;
   m_lostReplies = socket.LostCount();
   m_observer.OnDiscoveryEnded(m_lostReplies);
   if (m_check.Pending()) {
@@ -62,6 +83,7 @@ void DeviceEngine::DiscoveryTick() {
     for (const CheckedChange& c : checked)
       if (m_log != nullptr) Log(m_log->Checked(c));
     m_observer.OnChangesChecked(checked);
+    if (m_listener != nullptr) m_listener->OnChangesChecked(checked);
   }
 }
 
@@ -87,6 +109,7 @@ void DeviceEngine::EmptyList() {
 }
 
 void DeviceEngine::Shutdown() {
+  m_discovering = false;
   m_socket.Close();
 }
 
@@ -103,6 +126,10 @@ bool DeviceEngine::AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const Data
 }
 
 bool DeviceEngine::ListReply(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where) {
+  if (!m_discoveryInterfaces.empty() && m_settings.EveryInterface() &&
+      std::find(m_discoveryInterfaces.begin(), m_discoveryInterfaces.end(), where.interfaceIndex) ==
+          m_discoveryInterfaces.end())
+    return false;
   const DeviceTable::Heard heard = m_devices.Add(reply, where);
   if (heard.device == nullptr) return false;
   if (!heard.isNew) {
