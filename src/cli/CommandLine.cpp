@@ -6,11 +6,42 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cli/ScanCommand.h"
+#include "cli/Subcommands.h"
+#include "engine/AddressPlanner.h"
+#include "protocol/TypedAddress.h"
+
 namespace cli {
 namespace {
 
 // What a value must be.
-enum class Kind { Switch, Text, Address, Port, BufferBytes, Format };
+enum class Kind {
+  Switch,
+  Text,
+  Address,  // --broadcast: any IPv4 address
+  Port,
+  BufferBytes,
+  Format,
+  DeviceAddress,  // an address for a device, as a person types it
+  Mac,
+  Range,
+  Model,
+  Rate,
+  Retries,
+};
+
+// The subcommands that take an option: nullptr-ended lists.
+const char* const kScan[] = {"scan", nullptr};
+const char* const kChanging[] = {"set-ip", "set-mac", "reset", "firmware-mode", "apply", nullptr};
+const char* const kUndoing[] = {"set-ip", "set-mac", "apply", nullptr};
+const char* const kOutcome[] = {"scan",          "set-ip", "set-mac", "reset",
+                                "firmware-mode", "apply",  nullptr};
+const char* const kRetrying[] = {"scan",          "set-ip", "set-mac", "reset",
+                                 "firmware-mode", "apply",  nullptr};
+const char* const kSetIp[] = {"set-ip", nullptr};
+const char* const kNewValues[] = {"set-ip", "plan", nullptr};
+const char* const kSetMac[] = {"set-mac", nullptr};
+const char* const kPlan[] = {"plan", nullptr};
 
 struct OptionSpec {
   const char* name;
@@ -19,22 +50,46 @@ struct OptionSpec {
   const char* const* commands;
 };
 
-const char* const kScanOnly[] = {"scan", nullptr};
-
 const OptionSpec kOptions[] = {
-    {"--broadcast", Kind::Address, nullptr}, {"--device-port", Kind::Port, nullptr},
-    {"--local-port", Kind::Port, nullptr},   {"--receive-buffer", Kind::BufferBytes, nullptr},
-    {"--profile", Kind::Text, nullptr},      {"--demo", Kind::Switch, nullptr},
-    {"--format", Kind::Format, kScanOnly},
+    {"--broadcast", Kind::Address, nullptr},
+    {"--device-port", Kind::Port, nullptr},
+    {"--local-port", Kind::Port, nullptr},
+    {"--receive-buffer", Kind::BufferBytes, nullptr},
+    {"--profile", Kind::Text, nullptr},
+    {"--demo", Kind::Switch, nullptr},
+    {"--format", Kind::Format, kOutcome},
+    {"--retries", Kind::Retries, kRetrying},
+    {"--interface", Kind::Text, kScan},
+    {"--ip", Kind::DeviceAddress, kSetIp},
+    {"--mask", Kind::DeviceAddress, kNewValues},
+    {"--gateway", Kind::DeviceAddress, kNewValues},
+    {"--mac", Kind::Mac, kSetMac},
+    {"--range", Kind::Range, kPlan},
+    {"--only-ip", Kind::DeviceAddress, kPlan},
+    {"--only-model", Kind::Model, kPlan},
+    {"--dry-run", Kind::Switch, kChanging},
+    {"--undo-file", Kind::Text, kUndoing},
+    {"--password-stdin", Kind::Switch, kChanging},
+    {"--password-file", Kind::Text, kChanging},
+    {"--max-rate", Kind::Rate, kChanging},
 };
 
 struct CommandSpec {
   const char* name;
   std::size_t operands;  // exactly this many
+  CommandRunner run;
+  const char* operandName;  // what a missing operand is called
 };
 
+// The subcommands, as `ip` has its objects: each one's code in a file of its own.
 const CommandSpec kCommands[] = {
-    {"scan", 0},
+    {"scan", 0, RunScan, ""},
+    {"set-ip", 1, RunSetIp, "a TARGET (the device's MAC or IP address)"},
+    {"set-mac", 1, RunSetMac, "a TARGET (the device's MAC or IP address)"},
+    {"reset", 1, RunReset, "a TARGET (the device's MAC or IP address)"},
+    {"firmware-mode", 1, RunFirmwareMode, "a TARGET (the device's MAC or IP address)"},
+    {"plan", 0, RunPlan, ""},
+    {"apply", 1, RunApply, "a plan file"},
 };
 
 // The toolkit's options that take a value: their value is not a word of ours.
@@ -64,9 +119,18 @@ bool TakesOption(const OptionSpec& option, const std::string& command) {
   return false;
 }
 
+bool Integer(const std::string& value, long long min, long long max) {
+  char* end = nullptr;
+  const long long v = std::strtoll(value.c_str(), &end, 10);
+  return end != value.c_str() && *end == '\0' && v >= min && v <= max && value[0] != '+' &&
+         value[0] != ' ';
+}
+
 // Empty when the value is good, else what is wrong with it.
 std::string CheckValue(const std::string& value, Kind kind) {
-  char* end = nullptr;
+  std::uint32_t address = 0;
+  BYTE mac[6] = {};
+  AddressRange range;
   switch (kind) {
     case Kind::Switch:
     case Kind::Text:
@@ -75,22 +139,34 @@ std::string CheckValue(const std::string& value, Kind kind) {
       in_addr a{};
       return inet_pton(AF_INET, value.c_str(), &a) == 1 ? "" : "not an IPv4 address: " + value;
     }
-    case Kind::Port: {
-      const long v = std::strtol(value.c_str(), &end, 10);
-      return end != value.c_str() && *end == '\0' && v >= 1 && v <= 65535
-                 ? ""
-                 : "not a port number (1-65535): " + value;
-    }
-    case Kind::BufferBytes: {
-      const long long v = std::strtoll(value.c_str(), &end, 10);
-      return end != value.c_str() && *end == '\0' && v >= 1 && v <= INT32_MAX
-                 ? ""
-                 : "not a buffer size in bytes (1-2147483647): " + value;
-    }
+    case Kind::Port:
+      return Integer(value, 1, 65535) ? "" : "not a port number (1-65535): " + value;
+    case Kind::BufferBytes:
+      return Integer(value, 1, INT32_MAX) ? ""
+                                          : "not a buffer size in bytes (1-2147483647): " + value;
     case Kind::Format: {
       ExportFormat format = ExportFormat::Tsv;
       return ParseExportFormat(value, format) ? "" : "not a format (tsv, csv or json): " + value;
     }
+    case Kind::DeviceAddress:
+      return ParseTypedIPAddress(value, address) ? ""
+                                                 : "not an IPv4 address (like 10.0.0.5): " + value;
+    case Kind::Mac:
+      return ParseTypedMACAddress(value, mac)
+                 ? ""
+                 : "not a MAC address (like 00-1A-2B-3C-4D-5E): " + value;
+    case Kind::Range:
+      return ParseAddressRange(value, range)
+                 ? ""
+                 : "not a range of addresses (like 10.0.0.10-10.0.0.59, the first not above the "
+                   "last): " +
+                       value;
+    case Kind::Model:
+      return Integer(value, 0, 255) ? "" : "not a model code (0-255): " + value;
+    case Kind::Rate:
+      return Integer(value, 1, 1000) ? "" : "not a rate (1-1000 datagrams a second): " + value;
+    case Kind::Retries:
+      return Integer(value, 0, 10) ? "" : "not a number of retries (0-10): " + value;
   }
   return {};
 }
@@ -101,11 +177,30 @@ bool IsToolkitValued(const std::string& arg) {
   return false;
 }
 
+// What a subcommand needs beyond its operands; empty when it has it.
+std::string Missing(const Invocation& in) {
+  if (in.command == "set-ip" && !in.Has("--ip") && !in.Has("--mask") && !in.Has("--gateway"))
+    return "set-ip needs --ip, --mask or --gateway";
+  if (in.command == "set-mac" && !in.Has("--mac")) return "set-mac needs --mac";
+  if (in.command == "plan" && !in.Has("--range")) return "plan needs --range FIRST-LAST";
+  if (in.Has("--password-stdin") && in.Has("--password-file"))
+    return "--password-stdin and --password-file: give one";
+  return {};
+}
+
 const char kUsage[] =
-    "usage: lanorix [options]         the window\n"
-    "       lanorix scan [options]    the device list, printed (--scan is the same)\n"
+    "usage: lanorix [options]                 the window\n"
+    "       lanorix scan [options]            the device list, printed (--scan is the same)\n"
+    "       lanorix set-ip TARGET [--ip A] [--mask M] [--gateway G] [options]\n"
+    "       lanorix set-mac TARGET --mac M [options]\n"
+    "       lanorix reset TARGET [options]\n"
+    "       lanorix firmware-mode TARGET [options]\n"
+    "       lanorix plan --range FIRST-LAST [--mask M] [--gateway G] [--only-ip A]\n"
+    "                    [--only-model N]\n"
+    "       lanorix apply PLAN.csv [--dry-run] [--undo-file FILE] [options]\n"
     "Finds device servers on the local network segment and configures them.\n"
     "\n"
+    "Every subcommand and the window:\n"
     "  --broadcast ADDR     where requests go (default 255.255.255.255: every interface's\n"
     "                       segment)\n"
     "  --device-port N      UDP port of the devices (default 36)\n"
@@ -117,28 +212,80 @@ const char kUsage[] =
     "                       ${XDG_CONFIG_HOME:-~/.config}/Lanorix/Lanorix.ini)\n"
     "  --demo               start simulated devices on loopback and find those\n"
     "                       (broadcast 127.255.255.255, device port 3636)\n"
-    "  --scan               no window: run the first discovery until its window closes,\n"
-    "                       print the device list in list order and exit; messages go to\n"
-    "                       standard error, and so does a count of replies lost because\n"
-    "                       the receive buffer was full\n"
-    "  --format FORMAT      what --scan prints:\n"
+    "\n"
+    "scan:\n"
+    "  --scan               the same as scan: no window, run the first discovery until its\n"
+    "                       window closes, print the device list in list order and exit;\n"
+    "                       messages go to standard error, and so does a count of replies\n"
+    "                       lost because the receive buffer was full\n"
+    "  --format FORMAT      what scan prints:\n"
     "                       tsv   one line per row, the six column texts separated by a tab\n"
     "                             (the default)\n"
     "                       csv   RFC 4180, UTF-8, CR LF: a header row, then per device the\n"
     "                             six texts, the interface that heard it and its warnings\n"
     "                       json  an array of objects with the keys name, ip, mask, gateway,\n"
     "                             mac, version, model, interface, local_address, warnings\n"
+    "  --retries N          send the discovery request N more times, a second apart, while\n"
+    "                       the discovery window is open (default 0)\n"
+    "  --interface NAME     discover on this network interface only (again for more)\n"
+    "\n"
+    "set-ip, set-mac, reset, firmware-mode, apply: TARGET is the device's MAC address\n"
+    "(00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E) or the IPv4 address it shows; a\n"
+    "target that two devices share is refused. Each is a plan of one line: discovery, the\n"
+    "checks, the datagrams, a discovery that checks each device by its MAC address.\n"
+    "  --ip A               set-ip: the new address\n"
+    "  --mask M             set-ip, plan: the new subnet mask\n"
+    "  --gateway G          set-ip, plan: the new gateway (0.0.0.0: none)\n"
+    "  --mac M              set-mac: the new MAC address\n"
+    "  --dry-run            print what each device shows now and would show after, with the\n"
+    "                       result would-change or unchanged; send nothing but discovery\n"
+    "                       requests\n"
+    "  --undo-file FILE     where the undo plan goes (default\n"
+    "                       ${XDG_STATE_HOME:-~/.local/state}/lanorix/undo-TIME.csv); it is\n"
+    "                       written before anything is sent, and nothing is sent without it\n"
+    "  --password-stdin     the device password is the first line of standard input\n"
+    "  --password-file FILE the device password is the first line of FILE (else the variable\n"
+    "                       LANORIX_PASSWORD, else a prompt on a terminal; never an argument)\n"
+    "  --max-rate N         at most N datagrams a second (default 10: every device on the\n"
+    "                       segment takes in every broadcast, and small ones must keep up)\n"
+    "  --retries N          look for a changed device that did not answer in up to N more\n"
+    "                       discoveries, and send each discovery's request N more times\n"
+    "                       (default 2)\n"
+    "  --format FORMAT      the outcome, one row per device: tsv (the default) or csv with a\n"
+    "                       header, mac, name, interface, before_ip, before_mask,\n"
+    "                       before_gateway, before_mac, after_ip, after_mask, after_gateway,\n"
+    "                       after_mac, result, detail; or json with the keys mac, name,\n"
+    "                       interface, before and after (ip, mask, gateway, mac), result,\n"
+    "                       detail. result: verified, not-confirmed, not-found, unchanged,\n"
+    "                       would-change or refused\n"
+    "\n"
+    "plan writes a plan to standard output: the devices chosen, in MAC order, each given the\n"
+    "next address of the range that no device shows.\n"
+    "  --range FIRST-LAST   the addresses to give, such as 10.0.0.10-10.0.0.59\n"
+    "  --only-ip A          only the devices that show this address (a factory address)\n"
+    "  --only-model N       only the devices of this model code (31, 32 ...)\n"
+    "\n"
+    "A plan is CSV with a header: mac (the device), then any of ip, mask, gateway, new_mac,\n"
+    "name (for people), restore (yes: the line puts back what the device had, and may share\n"
+    "or keep an unusable address) and password (the device's own); an empty cell leaves a\n"
+    "value as it is.\n"
+    "\n"
     "  --help               this text\n"
     "\n"
-    "Exit status: 0 when the window is closed, or after --scan's discovery (with or without\n"
-    "devices); 1 when --scan could not run a discovery (the local port could not be bound:\n"
-    "its message goes to standard error, nothing is printed), --demo's simulator did not\n"
-    "start, or the window has no display to open on; 64 for a bad command line (an unknown\n"
-    "option or word, a bad value); 74 when --scan could not write the list; 130 or 143\n"
-    "when ended by SIGINT or SIGTERM.\n"
+    "Exit status: 0 when the window is closed, after scan's discovery (with or without\n"
+    "devices), when every device changed is verified or a dry run found no problem; 1 when\n"
+    "the program could not run (the local port could not be bound: its message goes to\n"
+    "standard error; no such interface; --demo's simulator did not start; no display for the\n"
+    "window); 3 when some device was not confirmed, not found or not reached; 64 for a bad\n"
+    "command line (an unknown option or word, a bad value); 65 when a plan or target was\n"
+    "refused and nothing was sent; 74 when the output or the undo plan could not be written;\n"
+    "130 or 143 when ended by SIGINT or SIGTERM (what was sent is in the undo plan and the\n"
+    "command log).\n"
     "\n"
-    "Environment: LANORIX_PRINT_TO_PDF=FILE makes Print (Ctrl+P) write the list to that PDF\n"
-    "file without showing the print dialog.\n";
+    "Environment: LANORIX_PASSWORD is the device password when no option gives one.\n"
+    "LANORIX_PRINT_TO_PDF=FILE makes Print (Ctrl+P) write the list to that PDF file without\n"
+    "showing the print dialog. Every datagram that changes a device and every result go to\n"
+    "${XDG_STATE_HOME:-~/.local/state}/lanorix/commands.jsonl.\n";
 
 }  // namespace
 
@@ -146,15 +293,30 @@ const char* UsageText() {
   return kUsage;
 }
 
+CommandRunner RunnerOf(const std::string& command) {
+  const CommandSpec* spec = FindCommand(command);
+  return spec == nullptr ? nullptr : spec->run;
+}
+
 std::string Invocation::Value(const std::string& option, const std::string& fallback) const {
   auto it = options.find(option);
   return it != options.end() && !it->second.empty() ? it->second.back() : fallback;
+}
+
+std::vector<std::string> Invocation::Values(const std::string& option) const {
+  auto it = options.find(option);
+  return it != options.end() ? it->second : std::vector<std::string>{};
 }
 
 ExportFormat Invocation::Format() const {
   ExportFormat format = ExportFormat::Tsv;
   ParseExportFormat(Value("--format", "tsv"), format);
   return format;
+}
+
+unsigned Invocation::Number(const std::string& option, unsigned fallback) const {
+  return Has(option) ? static_cast<unsigned>(std::strtoul(Value(option).c_str(), nullptr, 10))
+                     : fallback;
 }
 
 Invocation ReadCommandLine(int argc, const char* const* argv) {
@@ -167,6 +329,11 @@ Invocation ReadCommandLine(int argc, const char* const* argv) {
       in.help = true;
     } else if (arg == "--scan") {
       words.insert(words.begin(), "scan");  // the subcommand, wherever it stands
+    } else if (arg == "--password" || arg.rfind("--password=", 0) == 0) {
+      // Said without its value, which stays out of every message.
+      in.error =
+          "--password is no option: an argument list is visible to every user of the machine "
+          "(use --password-stdin, --password-file FILE or LANORIX_PASSWORD)";
     } else if (arg.rfind("--", 0) == 0) {
       const OptionSpec* option = FindOption(arg);
       if (option == nullptr) {
@@ -206,7 +373,7 @@ Invocation ReadCommandLine(int argc, const char* const* argv) {
       return in;
     }
     if (in.operands.size() < command->operands) {
-      in.error = in.command + " needs more arguments";
+      in.error = in.command + " needs " + command->operandName;
       return in;
     }
   }
@@ -217,6 +384,7 @@ Invocation ReadCommandLine(int argc, const char* const* argv) {
       return in;
     }
   }
+  in.error = Missing(in);
   return in;
 }
 

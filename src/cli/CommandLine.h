@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/ExitStatus.h"
 #include "export/ExportFormats.h"
 
 namespace cli {
-
-// Exit statuses (sysexits.h where there is one).
-constexpr int kExitOk = 0;
-constexpr int kExitCannotRun = 1;
-constexpr int kExitUsage = 64;
-constexpr int kExitCannotWrite = 74;
 
 // What the command line asks for.
 struct Invocation {
@@ -30,8 +25,12 @@ struct Invocation {
   bool Has(const std::string& option) const { return options.count(option) != 0; }
   // The last value given, or fallback.
   std::string Value(const std::string& option, const std::string& fallback = {}) const;
+  // Every value given, in order.
+  std::vector<std::string> Values(const std::string& option) const;
   // The export format asked for with --format; tsv when none was.
   ExportFormat Format() const;
+  // A number the table has checked already (--retries, --max-rate ...), or fallback.
+  unsigned Number(const std::string& option, unsigned fallback) const;
   bool Window() const { return command.empty(); }
 };
 
@@ -41,5 +40,10 @@ Invocation ReadCommandLine(int argc, const char* const* argv);
 
 // What --help prints.
 const char* UsageText();
+
+// The subcommand's own code: runs it with the event loop, timers and network installed and
+// returns its exit status. Null for the window.
+using CommandRunner = int (*)(const Invocation& invocation);
+CommandRunner RunnerOf(const std::string& command);
 
 }  // namespace cli

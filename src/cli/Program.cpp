@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cli/ScanCommand.h"
 #include "cli/Signals.h"
 #include "engine/EngineSettings.h"
 #include "platform/system/SocketSettings.h"
@@ -84,8 +83,8 @@ bool Program::Begin() {
 }
 
 int Program::RunCommand() {
-  if (m_invocation.command == "scan") return RunScan(m_invocation);
-  return kExitUsage;
+  const CommandRunner run = RunnerOf(m_invocation.command);
+  return run != nullptr ? run(m_invocation) : kExitUsage;
 }
 
 }  // namespace cli
