@@ -140,6 +140,12 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   void OnEditCopy();
   void OnUpdateEditCopy(CCmdUI* pCmdUI);
 
+  // Assign Addresses... (commands/CommandAssignAddresses.cpp): the selected devices get
+  // addresses from a range, by the plan engine the command line's apply uses: a preview,
+  // one password for all, the undo plan, paced datagrams and the checked result per device.
+  // Enabled by the device commands' rule.
+  void OnAssignAddresses();
+
  private:
   // What the engine tells (DeviceObserver).
   bool OnListEmptied() override;
