@@ -90,7 +90,7 @@ PlanRun::PlanRun(DeviceEngine& engine, RunTimer& timer, RunProgress& progress,
     }
     if (!any) break;
   }
-  m_sent.assign(m_outcomes.size(), false);
+  m_sentCount.assign(m_outcomes.size(), 0);
   m_refused.assign(m_outcomes.size(), false);
   m_pending.assign(m_outcomes.size(), false);
 }
@@ -169,11 +169,11 @@ void PlanRun::SendNext() {
     // Its interface went down or away: it gets nothing more.
     const DeviceEngine::Route route = m_engine.RouteTo(d.before);
     m_refused[step.device] = true;
-    o.result = m_sent[step.device] ? Outcome::NotConfirmed : Outcome::Refused;
+    o.result = m_sentCount[step.device] > 0 ? Outcome::NotConfirmed : Outcome::Refused;
     o.detail = WithWarnings(
-        m_sent[step.device] ? "partly sent, then refused: " + route.why : route.why, d);
+        m_sentCount[step.device] > 0 ? "partly sent, then refused: " + route.why : route.why, d);
   } else {
-    m_sent[step.device] = true;
+    ++m_sentCount[step.device];
   }
   m_progress.OnRunSent(m_next, m_queue.size());
   if (m_next >= m_queue.size()) {
@@ -212,7 +212,7 @@ void PlanRun::Settle() {
     DeviceOutcome& o = m_outcomes[k];
     if (o.device.password) SecureWipe(*o.device.password);
     o.device.password.reset();
-    if (!m_sent[k] || m_refused[k]) continue;
+    if (m_sentCount[k] == 0 || m_refused[k]) continue;
     m_engine.ExpectChange(ExpectedOf(k));
     m_pending[k] = true;
     o.detail = WithWarnings("sent, not yet checked", o.device);
@@ -305,8 +305,11 @@ void PlanRun::Stop() {
       o.result = Outcome::NotConfirmed;
       o.detail = WithWarnings("sent, not checked: interrupted", o.device);
     } else if (o.result == Outcome::NotConfirmed && !m_refused[k]) {
-      o.detail =
-          WithWarnings(m_sent[k] ? "partly sent: interrupted" : "not sent: interrupted", o.device);
+      const char* what = m_sentCount[k] == 0 ? "not sent: interrupted"
+                         : m_sentCount[k] < o.device.commands.size()
+                             ? "partly sent: interrupted"
+                             : "sent, not checked: interrupted";
+      o.detail = WithWarnings(what, o.device);
     }
   }
   std::fill(m_pending.begin(), m_pending.end(), false);

@@ -134,9 +134,9 @@ class PlanRun final : private ChangeListener {
   std::vector<DeviceOutcome> m_outcomes;
   std::vector<Step> m_queue;
   std::size_t m_next = 0;
-  std::vector<bool> m_sent;     // a datagram went to it
-  std::vector<bool> m_refused;  // its interface could not be used: it gets nothing more
-  std::vector<bool> m_pending;  // expected, not yet told
+  std::vector<std::size_t> m_sentCount;  // datagrams that went to it
+  std::vector<bool> m_refused;           // its interface could not be used: it gets nothing more
+  std::vector<bool> m_pending;           // expected, not yet told
   std::string m_password;
   Phase m_phase = Phase::Ready;
   int m_discoveries = 0;
