@@ -129,6 +129,12 @@ QWidget* QtDialog::makeWidget(HWND control) {
       widget->setEnabled((GetWindowStyle(control) & WS_DISABLED) == 0);
       if (auto* b = qobject_cast<QPushButton*>(widget)) b->setText(FromUtf8(control->text));
       if (auto* g = qobject_cast<QGroupBox*>(widget)) g->setTitle(FromUtf8(control->text));
+      // A text the dialog changes as it goes (a status line); a picture stays.
+      auto* label = qobject_cast<QLabel*>(widget);
+      if (label != nullptr && label->pixmap().isNull()) {
+        const QString text = FromUtf8(control->text);
+        label->setText((GetWindowStyle(control) & SS_NOPREFIX) != 0 ? text : WithoutPrefix(text));
+      }
     }));
   return widget;
 }

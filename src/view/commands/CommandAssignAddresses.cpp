@@ -64,7 +64,10 @@ class AssignAddresses final : private RunTimer, private RunProgress {
   }
   void OnRunFinished() override;
 
+  // Fills the table from the fields; false when nothing can be sent (the status says why).
   bool Preview();
+  // The devices and addresses the table shows.
+  std::vector<Planned> Shown() const;
   void Assign();
   bool Close();
   bool WriteUndo(std::string& path);
@@ -95,13 +98,27 @@ void AssignAddresses::Run() {
   // The network of the first device chosen, as a start; the first address is the user's.
   m_dlg.m_strMask = IPAddressText(m_chosen.front().mask);
   m_dlg.m_strGateway = IPAddressText(m_chosen.front().gateway);
-  m_dlg.m_onPreview = [this] { Preview(); };
+  m_dlg.m_onPreview = [this] {
+    Preview();
+    m_shown = Shown();
+  };
   m_dlg.m_onAssign = [this] { Assign(); };
   m_dlg.m_onTimer = [this] {
     if (m_run) m_run->OnTimer();
   };
   m_dlg.m_onClose = [this] { return Close(); };
   m_dlg.DoModal();
+}
+
+std::vector<AssignAddresses::Planned> AssignAddresses::Shown() const {
+  std::vector<Planned> shown;
+  for (const PlannedDevice& d : m_check.devices) {
+    Planned p{};
+    std::memcpy(p.mac.data(), d.before.mac, 6);
+    p.ip = HostOrder(d.ip);
+    shown.push_back(p);
+  }
+  return shown;
 }
 
 bool AssignAddresses::Preview() {
@@ -151,13 +168,7 @@ void AssignAddresses::Assign() {
   if (m_run) return;
   const std::vector<Planned> seen = m_shown;
   const bool good = Preview();
-  m_shown.clear();
-  for (const PlannedDevice& d : m_check.devices) {
-    Planned p{};
-    std::memcpy(p.mac.data(), d.before.mac, 6);
-    p.ip = HostOrder(d.ip);
-    m_shown.push_back(p);
-  }
+  m_shown = Shown();
   if (!good) return;
   // Only what the user has seen is sent.
   if (m_shown != seen) {
