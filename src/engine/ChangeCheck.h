@@ -2,7 +2,8 @@
 // identity against the devices a later discovery listed. A device is its MAC address; the
 // set-MAC datagram names its target by IP address, so a new MAC is looked for there.
 //
-//   Address   a device with its MAC shows the new address, mask and gateway
+//   Address   a device with its MAC shows the new address, mask and gateway (the gateway of a
+//             model the list does not know is not shown, so not told)
 //   Mac       a device at its address shows the new MAC; when the change also gives addresses
 //             (a plan's line with both), a device with the new MAC shows them too, looked for
 //             at the old address or the new one

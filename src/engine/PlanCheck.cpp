@@ -77,7 +77,7 @@ void Plan(PlannedDevice& d, const PlanEntry& entry) {
   if (std::memcmp(d.gateway, now.gateway, 4) != 0) d.commands.push_back(DEVICE_CMD_SET_GATEWAY);
 }
 
-void CheckAddresses(PlannedDevice& d) {
+void CheckAddresses(PlannedDevice& d, const PlanEntry& entry) {
   const DeviceTarget& now = d.before;
   const bool ipChanges = std::memcmp(d.ip, now.ip, 4) != 0;
   const bool maskChanges = std::memcmp(d.mask, now.mask, 4) != 0;
@@ -89,6 +89,14 @@ void CheckAddresses(PlannedDevice& d) {
     const AddressProblem problem = CheckDeviceAddress(ip, mask);
     if (problem != AddressProblem::None) Broken(d, AddressProblemText(problem, ip, mask), true);
   }
+  // Every set-address datagram carries a gateway, and the list does not show this one's.
+  if ((ipChanges || maskChanges || gatewayChanges) && !entry.gateway &&
+      !CDeviceRecord::KnownModel(now.model))
+    Broken(d,
+           now.label + " is of a model this program does not know (code " +
+               std::to_string(now.model) +
+               "), whose gateway it cannot see: the plan must give the gateway",
+           false);
   if ((ipChanges || maskChanges || gatewayChanges) && MaskIsContiguous(mask) &&
       GatewayOutsideNetwork(ip, mask, gateway))
     d.warnings.push_back(GatewayOutsideText(ip, mask, gateway));
@@ -216,7 +224,7 @@ PlanCheck CheckPlan(const std::vector<PlanEntry>& entries, const DeviceEngine& e
         atNow[was] > 1 ||
         CheckDeviceAddress(was, HostOrder(d.before.mask)) != AddressProblem::None ||
         (DeviceHints(was, Pointers(d.before), 1) & HINT_OWN_ADDRESS) != 0;
-    CheckAddresses(d);
+    CheckAddresses(d, entries[k]);
     const std::uint32_t ip = HostOrder(d.ip);
     if (ip != HostOrder(d.before.ip)) {
       std::vector<const DeviceTarget*> others;

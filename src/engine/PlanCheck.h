@@ -8,7 +8,9 @@
 // no device's address (0.0.0.0, loopback, multicast); a mask whose ones are not contiguous; a
 // new MAC address that another device shows, or that no single device can have (all zeros, a
 // group address); a new MAC for a device whose IP address another device shows (the set-MAC
-// datagram names its device by that address). Only warned of: a gateway outside the new
+// datagram names its device by that address); new addresses without a gateway for a model
+// whose gateway the list does not show (every set-address datagram carries one). Only
+// warned of: a gateway outside the new
 // network, a new address outside the networks of the interfaces that hear the device, and, on
 // a line that restores what its device had (PlanEntry::restore), a shared or unusable address.
 #pragma once

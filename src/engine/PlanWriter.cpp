@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "devices/CDeviceRecord.h"
 #include "protocol/AddressText.h"
 #include "protocol/Subnet.h"
 #include "text/DelimitedText.h"
@@ -24,7 +25,8 @@ std::vector<PlanEntry> UndoEntries(const std::vector<PlannedDevice>& devices) {
     std::memcpy(e.mac.data(), d.mac, 6);
     e.ip = HostOrder(d.before.ip);
     e.mask = HostOrder(d.before.mask);
-    e.gateway = HostOrder(d.before.gateway);
+    // A model the list does not know hides its gateway: what it was is not known.
+    if (CDeviceRecord::KnownModel(d.before.model)) e.gateway = HostOrder(d.before.gateway);
     if (std::memcmp(d.mac, d.before.mac, 6) != 0) {
       MacBytes was;
       std::memcpy(was.data(), d.before.mac, 6);

@@ -107,6 +107,22 @@ TEST_F(PlanMaking, TwoDevicesWithOneMacAreRefusedNamingThem) {
             "(10.0.0.6, 00-1A-2B-00-00-07); a command named by it would reach them all");
 }
 
+TEST_F(PlanMaking, AModelWhoseGatewayIsNotShownNeedsTheGatewayInThePlan) {
+  // Its reply holds a gateway, but its row shows 0.0.0.0: every set-address datagram would
+  // send that back to it.
+  Discover({{"Odd", "10.0.0.7", "255.255.255.0", "10.0.0.1", "00-1A-2B-00-00-07", kEth0Index, 7}});
+  const PlanCheck without = Check("mac,ip\n00-1A-2B-00-00-07,10.0.0.8\n");
+  ASSERT_EQ(without.refusals.size(), 1u);
+  EXPECT_NE(without.refusals[0].find("is of a model this program does not know (code 7)"),
+            std::string::npos)
+      << without.refusals[0];
+  const PlanCheck with = Check("mac,ip,gateway\n00-1A-2B-00-00-07,10.0.0.8,10.0.0.1\n");
+  EXPECT_FALSE(with.Refused());
+  // Its undo plan cannot know the gateway either, and says so by leaving it out.
+  EXPECT_EQ(WritePlan(UndoEntries(with.devices)),
+            "mac,ip,mask,gateway,name\r\n00-1A-2B-00-00-07,10.0.0.7,255.255.255.0,,Unknown\r\n");
+}
+
 TEST_F(PlanMaking, ARangeGivesTheChosenInMacOrderSkippingWhatIsTaken) {
   Discover(kNetwork);
   std::vector<DeviceTarget> listed;

@@ -65,8 +65,10 @@ class PlanRunTest : public PlanFixture, public RunTimer, public RunProgress {
     for (const SimDevice& d : devices) Arrive(ReplyOf(d), d.interfaceIndex);
   }
   void Start(const std::string& csv, const std::string& password = "common",
-             RunSettings settings = {}) {
-    Discover({kA, kB, kC});
+             RunSettings settings = {}, const std::vector<SimDevice>& others = {}) {
+    std::vector<SimDevice> devices = {kA, kB, kC};
+    devices.insert(devices.end(), others.begin(), others.end());
+    Discover(devices);
     timers.Advance(engine, 10000);  // the discovery's window closes
     const PlanCheck check = Check(csv);
     ASSERT_FALSE(check.Refused()) << check.refusals.front();
@@ -232,6 +234,19 @@ TEST_F(PlanRunTest, ADeviceWhoseInterfaceWentDownIsRefusedAndTheOthersGoOn) {
             0u)
       << results[1];
   EXPECT_EQ(Commands().size(), 1u);
+}
+
+TEST_F(PlanRunTest, AModelWhoseGatewayIsNotShownIsVerifiedByWhatItShows) {
+  SimDevice odd = kA;
+  odd.model = 7;
+  odd.mac = "00-1A-2B-00-00-07";
+  Start("mac,ip,gateway\n00-1A-2B-00-00-07,10.0.0.10,10.0.0.9\n", "pw", {}, {odd});
+  Advance(100 + kAddressSettleMs);
+  odd.ip = "10.0.0.10";
+  Answer({odd});
+  Advance(20000);
+  ASSERT_TRUE(run->Finished());
+  EXPECT_EQ(Results(), (std::vector<std::string>{"Unknown verified"}));
 }
 
 TEST_F(PlanRunTest, AStoppedRunSaysWhatWasSentAndWhatNot) {

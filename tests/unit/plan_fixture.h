@@ -24,6 +24,7 @@ struct SimDevice {
   const char* gateway;
   const char* mac;
   int interfaceIndex;
+  BYTE model = DEVICE_MODEL_NQ710;
 };
 
 inline std::vector<std::uint8_t> ReplyOf(const SimDevice& d) {
@@ -33,7 +34,7 @@ inline std::vector<std::uint8_t> ReplyOf(const SimDevice& d) {
   ReadIPAddressText(d.gateway, p.gateway);
   ReadMACAddressText(d.mac, p.mac);
   std::memcpy(p.name, d.name, std::strlen(d.name));
-  p.model = DEVICE_MODEL_NQ710;
+  p.model = d.model;
   p.versionMajor = 1;
   p.versionMinor = 0x20;
   BYTE bytes[DEVICE_PACKET_SIZE];
