@@ -3,8 +3,8 @@
 #
 #   scripts/fuzz.sh [SECONDS] [NAME...]
 #
-# SECONDS per fuzzer (default 60); NAMEs from: reply layout address_text list_ops (default
-# all). Each starts from its committed seed corpus fuzz/corpus/<name>/ and grows a working
+# SECONDS per fuzzer (default 60); NAMEs from: reply layout address_text list_ops plan
+# (default all). Each starts from its committed seed corpus fuzz/corpus/<name>/ and grows a working
 # copy in build/fuzz/corpus/<name>/ (the committed corpus stays small). Findings are written
 # to build/fuzz/findings/<name>/; the script exits 1 when a fuzzer found a crash or a
 # disagreement with its reference. The last status line of each run (executions, coverage)
@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 names=("$@")
-((${#names[@]})) || names=(reply layout address_text list_ops)
+((${#names[@]})) || names=(reply layout address_text list_ops plan)
 
 build="$root/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DLANORIX_FUZZ=ON -DLANORIX_BENCH=OFF \
