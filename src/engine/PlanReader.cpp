@@ -36,6 +36,16 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
+// At most 40 bytes of a cell as a message quotes it: valid UTF-8, control characters shown as
+// U+FFFD, "..." when cut.
+std::string QuotedCell(std::string_view cell) {
+  constexpr std::size_t kMost = 40;
+  const bool cut = cell.size() > kMost;
+  std::string shown;
+  AppendTsvField(shown, cell.substr(0, utf8::PrefixLength(cell, kMost)));
+  return "\"" + shown + (cut ? "...\"" : "\"");
+}
+
 // One record: its cells and the line it starts on.
 struct Record {
   int line = 0;
@@ -207,14 +217,6 @@ bool ReadCell(Column column, const std::string& raw, PlanEntry& entry, std::stri
 }
 
 }  // namespace
-
-std::string QuotedCell(std::string_view cell) {
-  constexpr std::size_t kMost = 40;
-  const bool cut = cell.size() > kMost;
-  std::string shown;
-  AppendTsvField(shown, cell.substr(0, utf8::PrefixLength(cell, kMost)));
-  return "\"" + shown + (cut ? "...\"" : "\"");
-}
 
 PlanText ReadPlan(std::string_view text) {
   PlanText plan;

@@ -26,7 +26,3 @@ struct PlanText {
 };
 
 PlanText ReadPlan(std::string_view text);
-
-// At most 40 bytes of a cell as a message quotes it: valid UTF-8, control characters shown as
-// U+FFFD, "..." when cut.
-std::string QuotedCell(std::string_view cell);
