@@ -123,10 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 4096) return -1;
   static Network* net = new Network;
   static const std::string path = [] {
-    char name[] = "/tmp/lanorix-fuzz-plan-XXXXXX";
+    static char name[] = "/tmp/lanorix-fuzz-plan-XXXXXX";
     const int fd = ::mkstemp(name);
     if (fd < 0) std::abort();
     ::close(fd);
+    std::atexit([] { ::unlink(name); });
     return std::string(name);
   }();
   const std::string text(reinterpret_cast<const char*>(data), size);
