@@ -6,7 +6,9 @@ execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE s
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --help failed (${status})")
 endif()
-# Every "--name" that --help mentions is an option of the program.
+# Every "--name" that --help mentions is an option of the program. A "[" before one ("[--ip A]")
+# would keep CMake from splitting the list of matches at its ";": it goes first.
+string(REPLACE "[" " " help "${help}")
 string(REGEX MATCHALL "(^|[ \t\n[(])--[a-z][a-z0-9-]*" found "${help}")
 set(help_options "")
 foreach(item ${found})

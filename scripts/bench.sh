@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them all; prints a summary against the targets.
 #   scripts/bench.sh [build dir, default build/bench]
-# Ingest, floor and sort click run 5 times each and report medians; memory runs once in a
-# fresh process (resident memory reuses what earlier runs freed), a watch's memory once in
-# another (its heap over 10 and 60 simulated minutes); paint runs on Qt's offscreen platform;
-# start-up runs scripts/bench_startup.sh and the real path scripts/bench_discovery.sh
+# Ingest, floor, sort click and the plan engine run 5 times each and report medians; memory
+# runs once in a fresh process (resident memory reuses what earlier runs freed), a watch's
+# memory once in another (its heap over 10 and 60 simulated minutes); paint runs on Qt's
+# offscreen platform; the apply of 1,000 devices runs scripts/bench_apply.sh; start-up runs
+# scripts/bench_startup.sh and the real path scripts/bench_discovery.sh
 # (both need root for network namespaces, otherwise skipped; the real path takes some 30
 # minutes and its stock desktop's rounds some 25 more, BENCH_DISCOVERY=0 leaves it out). Raw results land in <build dir>/bench-results/.
 # Figures are only comparable on an idle machine: check `uptime` first.
@@ -27,13 +28,20 @@ common=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true
   --benchmark_out="$out/memory.csv" --benchmark_out_format=csv
 "$dir/bench/lanorix_bench" --benchmark_filter='BM_WatchMemory' \
   --benchmark_out="$out/watch_memory.csv" --benchmark_out_format=csv
-"$dir/bench/lanorix_bench" --benchmark_filter='BM_Ingest|BM_Floor|BM_SortClick' "${common[@]}" \
-  --benchmark_out="$out/ingest.csv"
+"$dir/bench/lanorix_bench" --benchmark_filter='BM_Ingest|BM_Floor|BM_SortClick|BM_Plan' \
+  "${common[@]}" --benchmark_out="$out/ingest.csv"
 "$dir/bench/lanorix_bench_paint" "${common[@]}" --benchmark_out="$out/paint.csv"
 startup_status=0
 bash "$root/scripts/bench_startup.sh" "$dir/lanorix" "$dir/devsim" 9 | tee "$out/startup.txt" ||
   startup_status=$?
 : >"$out/summary.txt"
+# Commissioning: apply of a plan for 1,000 devices at the default pace and a fast one (needs
+# root; some four minutes).
+apply_status=0
+bash "$root/scripts/bench_apply.sh" "$dir/lanorix" "$dir/devsim" | tee "$out/apply.txt" ||
+  apply_status=$?
+((apply_status == 0)) || echo "apply of 1,000 devices: $([[ $apply_status == 77 ]] &&
+  echo "skipped (needs root)" || echo "failed ($apply_status)")"
 if [[ ${BENCH_DISCOVERY:-1} != 0 ]]; then
   discovery_status=0
   bash "$root/scripts/bench_discovery.sh" "$dir/lanorix" "$dir/devsim" \

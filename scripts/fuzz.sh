@@ -3,7 +3,7 @@
 #
 #   scripts/fuzz.sh [SECONDS] [NAME...]
 #
-# SECONDS per fuzzer (default 60); NAMEs from: reply layout address_text list_ops baseline
+# SECONDS per fuzzer (default 60); NAMEs from: reply layout address_text list_ops baseline plan
 # (default all). Each starts from its committed seed corpus fuzz/corpus/<name>/ and grows a working
 # copy in build/fuzz/corpus/<name>/ (the committed corpus stays small). Findings are written
 # to build/fuzz/findings/<name>/; the script exits 1 when a fuzzer found a crash or a
@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 names=("$@")
-((${#names[@]})) || names=(reply layout address_text list_ops baseline)
+((${#names[@]})) || names=(reply layout address_text list_ops baseline plan)
 
 build="$root/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DLANORIX_FUZZ=ON -DLANORIX_BENCH=OFF \

@@ -6,11 +6,49 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cli/DiffCommand.h"
+#include "cli/ScanCommand.h"
+#include "cli/Subcommands.h"
+#include "cli/WatchCommand.h"
+#include "engine/AddressPlanner.h"
+#include "protocol/TypedAddress.h"
+
 namespace cli {
 namespace {
 
 // What a value must be.
-enum class Kind { Switch, Text, Address, Port, BufferBytes, Format, Seconds };
+enum class Kind {
+  Switch,
+  Text,
+  Address,  // --broadcast: any IPv4 address
+  Port,
+  BufferBytes,
+  Format,
+  DeviceAddress,  // an address for a device, as a person types it
+  Mac,
+  Range,
+  Model,
+  Rate,
+  Retries,
+  Seconds,
+};
+
+// The subcommands that take an option: nullptr-ended lists.
+const char* const kScan[] = {"scan", nullptr};
+const char* const kChanging[] = {"set-ip", "set-mac", "reset", "firmware-mode", "apply", nullptr};
+const char* const kUndoing[] = {"set-ip", "set-mac", "apply", nullptr};
+const char* const kOutcome[] = {"scan",  "set-ip", "set-mac", "reset", "firmware-mode",
+                                "apply", "watch",  "diff",    nullptr};
+const char* const kWatch[] = {"watch", nullptr};
+
+// A watch's longest interval: a day.
+constexpr long kMaxSeconds = 86400;
+const char* const kRetrying[] = {"scan",          "set-ip", "set-mac", "reset",
+                                 "firmware-mode", "apply",  nullptr};
+const char* const kSetIp[] = {"set-ip", nullptr};
+const char* const kNewValues[] = {"set-ip", "plan", nullptr};
+const char* const kSetMac[] = {"set-mac", nullptr};
+const char* const kPlan[] = {"plan", nullptr};
 
 struct OptionSpec {
   const char* name;
@@ -19,29 +57,50 @@ struct OptionSpec {
   const char* const* commands;
 };
 
-const char* const kListings[] = {"scan", "watch", "diff", nullptr};
-const char* const kWatchOnly[] = {"watch", nullptr};
-
-// A watch's longest interval: a day.
-constexpr long kMaxSeconds = 86400;
-
 const OptionSpec kOptions[] = {
-    {"--broadcast", Kind::Address, nullptr},     {"--device-port", Kind::Port, nullptr},
-    {"--local-port", Kind::Port, nullptr},       {"--receive-buffer", Kind::BufferBytes, nullptr},
-    {"--profile", Kind::Text, nullptr},          {"--demo", Kind::Switch, nullptr},
-    {"--format", Kind::Format, kListings},       {"--interval", Kind::Seconds, kWatchOnly},
-    {"--gone-after", Kind::Seconds, kWatchOnly},
+    {"--broadcast", Kind::Address, nullptr},
+    {"--device-port", Kind::Port, nullptr},
+    {"--local-port", Kind::Port, nullptr},
+    {"--receive-buffer", Kind::BufferBytes, nullptr},
+    {"--profile", Kind::Text, nullptr},
+    {"--demo", Kind::Switch, nullptr},
+    {"--format", Kind::Format, kOutcome},
+    {"--retries", Kind::Retries, kRetrying},
+    {"--interface", Kind::Text, kScan},
+    {"--ip", Kind::DeviceAddress, kSetIp},
+    {"--mask", Kind::DeviceAddress, kNewValues},
+    {"--gateway", Kind::DeviceAddress, kNewValues},
+    {"--mac", Kind::Mac, kSetMac},
+    {"--range", Kind::Range, kPlan},
+    {"--only-ip", Kind::DeviceAddress, kPlan},
+    {"--only-model", Kind::Model, kPlan},
+    {"--dry-run", Kind::Switch, kChanging},
+    {"--undo-file", Kind::Text, kUndoing},
+    {"--password-stdin", Kind::Switch, kChanging},
+    {"--password-file", Kind::Text, kChanging},
+    {"--max-rate", Kind::Rate, kChanging},
+    {"--interval", Kind::Seconds, kWatch},
+    {"--gone-after", Kind::Seconds, kWatch},
 };
 
 struct CommandSpec {
   const char* name;
   std::size_t operands;  // exactly this many
+  CommandRunner run;
+  const char* operandName;  // what a missing operand is called
 };
 
+// The subcommands, as `ip` has its objects: each one's code in a file of its own.
 const CommandSpec kCommands[] = {
-    {"scan", 0},
-    {"watch", 0},
-    {"diff", 1},
+    {"scan", 0, RunScan, ""},
+    {"set-ip", 1, RunSetIp, "a TARGET (the device's MAC or IP address)"},
+    {"set-mac", 1, RunSetMac, "a TARGET (the device's MAC or IP address)"},
+    {"reset", 1, RunReset, "a TARGET (the device's MAC or IP address)"},
+    {"firmware-mode", 1, RunFirmwareMode, "a TARGET (the device's MAC or IP address)"},
+    {"plan", 0, RunPlan, ""},
+    {"apply", 1, RunApply, "a plan file"},
+    {"watch", 0, RunWatch, ""},
+    {"diff", 1, RunDiff, "a BASELINE.json (what scan --format json printed)"},
 };
 
 // The toolkit's options that take a value: their value is not a word of ours.
@@ -71,9 +130,18 @@ bool TakesOption(const OptionSpec& option, const std::string& command) {
   return false;
 }
 
+bool Integer(const std::string& value, long long min, long long max) {
+  char* end = nullptr;
+  const long long v = std::strtoll(value.c_str(), &end, 10);
+  return end != value.c_str() && *end == '\0' && v >= min && v <= max && value[0] != '+' &&
+         value[0] != ' ';
+}
+
 // Empty when the value is good, else what is wrong with it.
 std::string CheckValue(const std::string& value, Kind kind) {
-  char* end = nullptr;
+  std::uint32_t address = 0;
+  BYTE mac[6] = {};
+  AddressRange range;
   switch (kind) {
     case Kind::Switch:
     case Kind::Text:
@@ -82,41 +150,36 @@ std::string CheckValue(const std::string& value, Kind kind) {
       in_addr a{};
       return inet_pton(AF_INET, value.c_str(), &a) == 1 ? "" : "not an IPv4 address: " + value;
     }
-    case Kind::Port: {
-      const long v = std::strtol(value.c_str(), &end, 10);
-      return end != value.c_str() && *end == '\0' && v >= 1 && v <= 65535
-                 ? ""
-                 : "not a port number (1-65535): " + value;
-    }
-    case Kind::BufferBytes: {
-      const long long v = std::strtoll(value.c_str(), &end, 10);
-      return end != value.c_str() && *end == '\0' && v >= 1 && v <= INT32_MAX
-                 ? ""
-                 : "not a buffer size in bytes (1-2147483647): " + value;
-    }
+    case Kind::Port:
+      return Integer(value, 1, 65535) ? "" : "not a port number (1-65535): " + value;
+    case Kind::BufferBytes:
+      return Integer(value, 1, INT32_MAX) ? ""
+                                          : "not a buffer size in bytes (1-2147483647): " + value;
     case Kind::Format: {
       ExportFormat format = ExportFormat::Tsv;
       return ParseExportFormat(value, format) ? "" : "not a format (tsv, csv or json): " + value;
     }
-    case Kind::Seconds: {
-      const long v = std::strtol(value.c_str(), &end, 10);
-      return end != value.c_str() && *end == '\0' && v >= 1 && v <= kMaxSeconds
+    case Kind::DeviceAddress:
+      return ParseTypedIPAddress(value, address) ? ""
+                                                 : "not an IPv4 address (like 10.0.0.5): " + value;
+    case Kind::Mac:
+      return ParseTypedMACAddress(value, mac)
                  ? ""
-                 : "not a number of seconds (1-86400): " + value;
-    }
-  }
-  return {};
-}
-
-// What options given together must agree on; empty when they do.
-std::string CheckTogether(const Invocation& in) {
-  if ((in.command == "watch" || in.command == "diff") && in.Format() == ExportFormat::Csv)
-    return in.command + " prints tsv or json, not csv";
-  if (in.command == "watch" && in.Has("--gone-after")) {
-    const unsigned interval = in.Seconds("--interval", kWatchIntervalSeconds);
-    // A device answers once an interval: gone after no more than that, it would go every time.
-    if (in.Seconds("--gone-after", 0) <= interval)
-      return "--gone-after must be longer than the interval (" + std::to_string(interval) + " s)";
+                 : "not a MAC address (like 00-1A-2B-3C-4D-5E): " + value;
+    case Kind::Range:
+      return ParseAddressRange(value, range)
+                 ? ""
+                 : "not a range of addresses (like 10.0.0.10-10.0.0.59, the first not above the "
+                   "last): " +
+                       value;
+    case Kind::Model:
+      return Integer(value, 0, 255) ? "" : "not a model code (0-255): " + value;
+    case Kind::Rate:
+      return Integer(value, 1, 1000) ? "" : "not a rate (1-1000 datagrams a second): " + value;
+    case Kind::Retries:
+      return Integer(value, 0, 10) ? "" : "not a number of retries (0-10): " + value;
+    case Kind::Seconds:
+      return Integer(value, 1, kMaxSeconds) ? "" : "not a number of seconds (1-86400): " + value;
   }
   return {};
 }
@@ -127,76 +190,35 @@ bool IsToolkitValued(const std::string& arg) {
   return false;
 }
 
-const char kUsage[] =
-    "usage: lanorix [options]         the window\n"
-    "       lanorix scan [options]    the device list, printed (--scan is the same)\n"
-    "       lanorix watch [options]   what changes on the network, printed as it happens\n"
-    "       lanorix diff BASELINE.json [options]\n"
-    "                                 what differs from a list that scan printed as json\n"
-    "Finds device servers on the local network segment and configures them.\n"
-    "\n"
-    "  --broadcast ADDR     where requests go (default 255.255.255.255: every interface's\n"
-    "                       segment)\n"
-    "  --device-port N      UDP port of the devices (default 36)\n"
-    "  --local-port N       UDP port of this program (default 4000)\n"
-    "  --receive-buffer BYTES\n"
-    "                       at most this large a system receive buffer for replies (default:\n"
-    "                       8 MiB where the system permits; net.core.rmem_max bounds it)\n"
-    "  --profile FILE       the user profile (default\n"
-    "                       ${XDG_CONFIG_HOME:-~/.config}/Lanorix/Lanorix.ini)\n"
-    "  --demo               start simulated devices on loopback and find those\n"
-    "                       (broadcast 127.255.255.255, device port 3636)\n"
-    "  --scan               no window: run the first discovery until its window closes,\n"
-    "                       print the device list in list order and exit; messages go to\n"
-    "                       standard error, and so does a count of replies lost because\n"
-    "                       the receive buffer was full\n"
-    "  --format FORMAT      what --scan prints:\n"
-    "                       tsv   one line per row, the six column texts separated by a tab\n"
-    "                             (the default)\n"
-    "                       csv   RFC 4180, UTF-8, CR LF: a header row, then per device the\n"
-    "                             six texts, the interface that heard it and its warnings\n"
-    "                       json  an array of objects with the keys name, ip, mask, gateway,\n"
-    "                             mac, version, model, interface, local_address, warnings\n"
-    "                       watch and diff print tsv (the default) or json, one event a line\n"
-    "  --interval SECONDS   watch: a discovery every SECONDS (default 10)\n"
-    "  --gone-after SECONDS watch: a device whose MAC no reply carried for SECONDS is gone\n"
-    "                       (default three intervals; it must be longer than one); it is\n"
-    "                       forgotten then, and appears again if it answers again\n"
-    "  --help               this text\n"
-    "\n"
-    "Events (watch, diff): appeared (a MAC not known; watch's first discovery finds every\n"
-    "device so), changed (the name, address, mask, gateway or version differs from the last\n"
-    "reply with that MAC; a new MAC at an old address is one gone and one appeared) and gone.\n"
-    "json: one object a line with the keys event, time (RFC 3339, UTC), mac, name, ip, mask,\n"
-    "gateway, version, interface, warnings, and for changed before (the values before: name,\n"
-    "ip, mask, gateway, version, interface, warnings). tsv: the same values in that order\n"
-    "separated by tabs, the warnings by blanks; changed adds the seven values before. watch\n"
-    "prints each line as it happens, says on standard error at the end of each discovery how\n"
-    "many replies the full receive buffer lost (a device may seem gone for that), and runs\n"
-    "until interrupted. diff runs one discovery and prints the devices found that differ, in\n"
-    "list order, then the devices of the baseline not found.\n"
-    "\n"
-    "Exit status: 0 when the window is closed, or after --scan's discovery (with or without\n"
-    "devices), or when diff found no difference; 1 when --scan, watch or diff could not run a\n"
-    "discovery (the local port could not be bound: its message goes to standard error), diff\n"
-    "could not read its baseline, --demo's simulator did not start, or the window has no\n"
-    "display to open on; 3 when diff found a difference; 64 for a bad command line (an unknown\n"
-    "option or word, a bad value); 65 when diff's baseline does not parse (the line and what is\n"
-    "wrong go to standard error); 74 when the list or the events could not be written; 130 or\n"
-    "143 when ended by SIGINT or SIGTERM (the end of a watch).\n"
-    "\n"
-    "Environment: LANORIX_PRINT_TO_PDF=FILE makes Print (Ctrl+P) write the list to that PDF\n"
-    "file without showing the print dialog.\n";
+// What a subcommand needs beyond its operands; empty when it has it.
+std::string Missing(const Invocation& in) {
+  if (in.command == "set-ip" && !in.Has("--ip") && !in.Has("--mask") && !in.Has("--gateway"))
+    return "set-ip needs --ip, --mask or --gateway";
+  if (in.command == "set-mac" && !in.Has("--mac")) return "set-mac needs --mac";
+  if (in.command == "plan" && !in.Has("--range")) return "plan needs --range FIRST-LAST";
+  if (in.Has("--password-stdin") && in.Has("--password-file"))
+    return "--password-stdin and --password-file: give one";
+  return {};
+}
+
+// What options given together must agree on; empty when they do.
+std::string CheckTogether(const Invocation& in) {
+  if ((in.command == "watch" || in.command == "diff") && in.Format() == ExportFormat::Csv)
+    return in.command + " prints tsv or json, not csv";
+  if (in.command == "watch" && in.Has("--gone-after")) {
+    const unsigned interval = in.Number("--interval", kWatchIntervalSeconds);
+    // A device answers once an interval: gone after no more than that, it would go every time.
+    if (in.Number("--gone-after", 0) <= interval)
+      return "--gone-after must be longer than the interval (" + std::to_string(interval) + " s)";
+  }
+  return {};
+}
 
 }  // namespace
 
-const char* UsageText() {
-  return kUsage;
-}
-
-unsigned Invocation::Seconds(const std::string& option, unsigned fallback) const {
-  return Has(option) ? static_cast<unsigned>(std::strtoul(Value(option).c_str(), nullptr, 10))
-                     : fallback;
+CommandRunner RunnerOf(const std::string& command) {
+  const CommandSpec* spec = FindCommand(command);
+  return spec == nullptr ? nullptr : spec->run;
 }
 
 std::string Invocation::Value(const std::string& option, const std::string& fallback) const {
@@ -204,10 +226,20 @@ std::string Invocation::Value(const std::string& option, const std::string& fall
   return it != options.end() && !it->second.empty() ? it->second.back() : fallback;
 }
 
+std::vector<std::string> Invocation::Values(const std::string& option) const {
+  auto it = options.find(option);
+  return it != options.end() ? it->second : std::vector<std::string>{};
+}
+
 ExportFormat Invocation::Format() const {
   ExportFormat format = ExportFormat::Tsv;
   ParseExportFormat(Value("--format", "tsv"), format);
   return format;
+}
+
+unsigned Invocation::Number(const std::string& option, unsigned fallback) const {
+  return Has(option) ? static_cast<unsigned>(std::strtoul(Value(option).c_str(), nullptr, 10))
+                     : fallback;
 }
 
 Invocation ReadCommandLine(int argc, const char* const* argv) {
@@ -220,6 +252,11 @@ Invocation ReadCommandLine(int argc, const char* const* argv) {
       in.help = true;
     } else if (arg == "--scan") {
       words.insert(words.begin(), "scan");  // the subcommand, wherever it stands
+    } else if (arg == "--password" || arg.rfind("--password=", 0) == 0) {
+      // Said without its value, which stays out of every message.
+      in.error =
+          "--password is no option: an argument list is visible to every user of the machine "
+          "(use --password-stdin, --password-file FILE or LANORIX_PASSWORD)";
     } else if (arg.rfind("--", 0) == 0) {
       const OptionSpec* option = FindOption(arg);
       if (option == nullptr) {
@@ -259,7 +296,7 @@ Invocation ReadCommandLine(int argc, const char* const* argv) {
       return in;
     }
     if (in.operands.size() < command->operands) {
-      in.error = in.command + " needs more arguments";
+      in.error = in.command + " needs " + command->operandName;
       return in;
     }
   }
@@ -270,7 +307,8 @@ Invocation ReadCommandLine(int argc, const char* const* argv) {
       return in;
     }
   }
-  in.error = CheckTogether(in);
+  in.error = Missing(in);
+  if (in.error.empty()) in.error = CheckTogether(in);
   return in;
 }
 

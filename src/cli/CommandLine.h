@@ -8,17 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/ExitStatus.h"
 #include "export/ExportFormats.h"
 
 namespace cli {
-
-// Exit statuses (sysexits.h where there is one).
-constexpr int kExitOk = 0;
-constexpr int kExitCannotRun = 1;
-constexpr int kExitDifference = 3;  // diff: the network differs from the baseline
-constexpr int kExitUsage = 64;
-constexpr int kExitDataError = 65;  // diff: the baseline does not parse
-constexpr int kExitCannotWrite = 74;
 
 // watch: a discovery every this many seconds, and a device gone after this many intervals
 // without a reply, unless the options say otherwise.
@@ -37,10 +30,13 @@ struct Invocation {
   bool Has(const std::string& option) const { return options.count(option) != 0; }
   // The last value given, or fallback.
   std::string Value(const std::string& option, const std::string& fallback = {}) const;
+  // Every value given, in order.
+  std::vector<std::string> Values(const std::string& option) const;
   // The export format asked for with --format; tsv when none was.
   ExportFormat Format() const;
-  // The number of seconds given with option (checked when read), or fallback.
-  unsigned Seconds(const std::string& option, unsigned fallback) const;
+  // A number the table has checked already (--retries, --max-rate, --interval ...), or
+  // fallback.
+  unsigned Number(const std::string& option, unsigned fallback) const;
   bool Window() const { return command.empty(); }
 };
 
@@ -50,5 +46,10 @@ Invocation ReadCommandLine(int argc, const char* const* argv);
 
 // What --help prints.
 const char* UsageText();
+
+// The subcommand's own code: runs it with the event loop, timers and network installed and
+// returns its exit status. Null for the window.
+using CommandRunner = int (*)(const Invocation& invocation);
+CommandRunner RunnerOf(const std::string& command);
 
 }  // namespace cli

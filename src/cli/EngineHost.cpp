@@ -19,6 +19,10 @@ EngineHost::~EngineHost() {
 }
 
 void EngineHost::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kRunTimer) {
+    if (m_onRunTimer) m_onRunTimer();
+    return;
+  }
   if (m_engine) m_engine->OnTimer(static_cast<EngineTimer>(nIDEvent));
 }
 
@@ -28,6 +32,14 @@ void EngineHost::StartTimer(EngineTimer timer, UINT ms) {
 
 void EngineHost::StopTimer(EngineTimer timer) {
   KillTimer(static_cast<UINT_PTR>(timer));
+}
+
+void EngineHost::StartRunTimer(unsigned ms) {
+  SetTimer(kRunTimer, ms);
+}
+
+void EngineHost::StopRunTimer() {
+  KillTimer(kRunTimer);
 }
 
 }  // namespace cli

@@ -1,15 +1,18 @@
 // Runs the device engine without the device list view: its timers on a hidden window of their
-// own, and the engine's news to an observer of the subcommand's.
+// own, and the engine's news to an observer of the subcommand's. A third timer on the same
+// window serves the subcommand itself (a plan's run, a delay of its own).
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/DeviceEngine.h"
+#include "engine/PlanRun.h"
 #include "platform/afx/CWnd.h"
 
 namespace cli {
 
-class EngineHost final : public CWnd, private EngineTimers {
+class EngineHost final : public CWnd, private EngineTimers, public RunTimer {
   DECLARE_MESSAGE_MAP()
 
  public:
@@ -17,15 +20,22 @@ class EngineHost final : public CWnd, private EngineTimers {
   ~EngineHost() override;
 
   DeviceEngine& Engine() { return *m_engine; }
+  // Called when the run timer expires.
+  void OnRunTimer(std::function<void()> handler) { m_onRunTimer = std::move(handler); }
+  void StartRunTimer(unsigned ms) override;
+  void StopRunTimer() override;
 
  protected:
   void OnTimer(UINT_PTR nIDEvent);
 
  private:
+  static constexpr UINT_PTR kRunTimer = 3;  // beside the engine's two (EngineTimer)
+
   void StartTimer(EngineTimer timer, UINT ms) override;
   void StopTimer(EngineTimer timer) override;
 
   std::unique_ptr<DeviceEngine> m_engine;
+  std::function<void()> m_onRunTimer;
 };
 
 }  // namespace cli

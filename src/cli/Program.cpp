@@ -7,10 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cli/DiffCommand.h"
-#include "cli/ScanCommand.h"
 #include "cli/Signals.h"
-#include "cli/WatchCommand.h"
 #include "engine/EngineSettings.h"
 #include "platform/system/SocketSettings.h"
 
@@ -86,10 +83,8 @@ bool Program::Begin() {
 }
 
 int Program::RunCommand() {
-  if (m_invocation.command == "scan") return RunScan(m_invocation);
-  if (m_invocation.command == "watch") return RunWatch(m_invocation);
-  if (m_invocation.command == "diff") return RunDiff(m_invocation);
-  return kExitUsage;
+  const CommandRunner run = RunnerOf(m_invocation.command);
+  return run != nullptr ? run(m_invocation) : kExitUsage;
 }
 
 }  // namespace cli

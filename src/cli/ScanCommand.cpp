@@ -1,11 +1,14 @@
 #include "cli/ScanCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "cli/DeviceListText.h"
 #include "cli/EngineHost.h"
+#include "engine/PlanRun.h"
+#include "platform/system/DatagramSocket.h"
 
 namespace cli {
 namespace {
@@ -46,16 +49,43 @@ class ScanObserver final : public DeviceObserver {
   DeviceEngine* m_engine = nullptr;
 };
 
+// The indexes of the interfaces named; false (said on standard error) for a name that no
+// interface that is up has.
+bool InterfacesNamed(const std::vector<std::string>& names, std::vector<int>& indexes) {
+  if (names.empty()) return true;
+  const std::vector<NetworkInterface> present = ListNetworkInterfaces();
+  for (const std::string& name : names) {
+    const auto it =
+        std::find_if(present.begin(), present.end(),
+                     [&name](const NetworkInterface& i) { return i.name == name && i.up; });
+    if (it == present.end()) {
+      std::fprintf(stderr, "lanorix: no network interface %s is up here\n", name.c_str());
+      return false;
+    }
+    indexes.push_back(it->index);
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunScan(const Invocation& invocation) {
   EventLoop* loop = AfxServices().loop;
   if (loop == nullptr) return kExitCannotRun;
+  std::vector<int> interfaces;
+  if (!InterfacesNamed(invocation.Values("--interface"), interfaces)) return kExitCannotRun;
   ScanObserver observer(invocation.Format());
   EngineHost host(observer);
   observer.SetEngine(&host.Engine());
+  host.Engine().SetDiscoveryInterfaces(interfaces);
+  // The request again, a second apart, while the discovery window is open.
+  unsigned repeats = invocation.Number("--retries", 0);
+  host.OnRunTimer([&host, &repeats] {
+    host.StopRunTimer();
+    if (repeats > 0 && host.Engine().RequestAgain() && --repeats > 0) host.StartRunTimer(kRepeatMs);
+  });
   // A port that cannot be bound ends the loop before it runs, with the message said.
-  host.Engine().Refresh();
+  if (host.Engine().Refresh() && repeats > 0) host.StartRunTimer(kRepeatMs);
   return loop->Run();
 }
 

@@ -1,6 +1,7 @@
 // lanorix scan (--scan): one discovery without a window, until its discovery window closes;
 // then the device list as the window would show it (every device once, in the window's sort
-// order, the saved layout's if there is one) on standard output.
+// order, the saved layout's if there is one) on standard output. --retries N sends the request
+// N more times, a second apart; --interface NAME discovers on the interfaces named only.
 #pragma once
 
 #include "cli/CommandLine.h"
@@ -9,7 +10,8 @@ namespace cli {
 
 // Needs the event loop, timers and network installed. Returns the exit status: 0 after the
 // discovery, 1 when the local port could not be bound (the port message on standard error,
-// nothing printed), 74 when the list could not be written.
+// nothing printed, or no interface of a name given is up), 74 when the list could not be
+// written.
 int RunScan(const Invocation& invocation);
 
 }  // namespace cli

@@ -11,8 +11,8 @@ namespace cli {
 int RunWatch(const Invocation& invocation) {
   EventLoop* loop = AfxServices().loop;
   if (loop == nullptr) return kExitCannotRun;
-  const unsigned interval = invocation.Seconds("--interval", kWatchIntervalSeconds);
-  const unsigned goneAfter = invocation.Seconds("--gone-after", interval * kGoneAfterIntervals);
+  const unsigned interval = invocation.Number("--interval", kWatchIntervalSeconds);
+  const unsigned goneAfter = invocation.Number("--gone-after", interval * kGoneAfterIntervals);
 
   WatchRounds::Output output;
   // Each event reaches a reader at once, also through a pipe. A reader that closed the pipe

@@ -1,5 +1,6 @@
 #include "cli/WatchEventText.h"
 
+#include "text/DelimitedText.h"
 #include "text/JsonText.h"
 
 namespace cli {

@@ -74,7 +74,7 @@ std::unique_ptr<CDeviceRecord> CDeviceRecord::Make(
 
 std::unique_ptr<CDeviceRecord> CDeviceRecord::FromReply(const BYTE reply[DEVICE_PACKET_SIZE]) {
   const DEVICE_PACKET packet = DEVICE_PACKET::Read(reply, DEVICE_PACKET_SIZE);
-  const bool known = packet.model == DEVICE_MODEL_NQ710 || packet.model == DEVICE_MODEL_NQ710W;
+  const bool known = KnownModel(packet.model);
   const std::string_view name = packet.Name();
   const bool usable = !name.empty() && packet.NameTerminated();
 

@@ -18,6 +18,11 @@ class CDeviceRecord final {
   static constexpr int IMAGE_UNKNOWN_MODEL = 1;
   static constexpr int IMAGE_KNOWN_MODEL = 2;
 
+  // A known model's row shows its name, gateway and version; another's shows "Unknown",
+  // 0.0.0.0 and 0.00 whatever its reply holds.
+  static bool KnownModel(BYTE model) {
+    return model == DEVICE_MODEL_NQ710 || model == DEVICE_MODEL_NQ710W;
+  }
   // The row of one reply (52 bytes, zero-padded when the datagram was shorter).
   static std::unique_ptr<CDeviceRecord> FromReply(const BYTE reply[DEVICE_PACKET_SIZE]);
   // A row from ready field texts (each must hold no NUL).

@@ -39,6 +39,13 @@ const CDeviceRecord* FindByMac(const std::vector<const CDeviceRecord*>& listed, 
   return nullptr;
 }
 
+// The device shows the change's address, mask and gateway; a model the list does not know
+// shows no gateway, so that one cannot be told.
+bool ShowsAddresses(const DeviceTarget& now, const ExpectedChange& change) {
+  return Same(now.ip, change.ip, 4) && Same(now.mask, change.mask, 4) &&
+         (Same(now.gateway, change.gateway, 4) || !CDeviceRecord::KnownModel(now.model));
+}
+
 CheckedChange CheckOne(const ExpectedChange& change,
                        const std::vector<const CDeviceRecord*>& listed) {
   CheckedChange checked;
@@ -51,6 +58,8 @@ CheckedChange CheckOne(const ExpectedChange& change,
       break;
     case ChangeKind::Mac:
       found = FindByMac(listed, change.mac, before.ip);
+      if (found == nullptr && change.alsoAddresses)
+        found = FindByMac(listed, change.mac, change.ip);
       if (found == nullptr) found = FindByMac(listed, before.mac);
       break;
     case ChangeKind::Reset:
@@ -69,11 +78,11 @@ CheckedChange CheckOne(const ExpectedChange& change,
   bool verified = false;
   switch (change.kind) {
     case ChangeKind::Address:
-      verified = Same(now.ip, change.ip, 4) && Same(now.mask, change.mask, 4) &&
-                 Same(now.gateway, change.gateway, 4);
+      verified = ShowsAddresses(now, change);
       break;
     case ChangeKind::Mac:
-      verified = Same(now.mac, change.mac, 6);
+      verified =
+          Same(now.mac, change.mac, 6) && (!change.alsoAddresses || ShowsAddresses(now, change));
       break;
     case ChangeKind::Reset:
       verified = true;

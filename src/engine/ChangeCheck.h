@@ -2,8 +2,11 @@
 // identity against the devices a later discovery listed. A device is its MAC address; the
 // set-MAC datagram names its target by IP address, so a new MAC is looked for there.
 //
-//   Address   a device with its MAC shows the new address, mask and gateway
-//   Mac       a device at its address shows the new MAC
+//   Address   a device with its MAC shows the new address, mask and gateway (the gateway of a
+//             model the list does not know is not shown, so not told)
+//   Mac       a device at its address shows the new MAC; when the change also gives addresses
+//             (a plan's line with both), a device with the new MAC shows them too, looked for
+//             at the old address or the new one
 //   Reset     a device with its MAC answered again
 //   Firmware  a device with its MAC answers otherwise than before (another name, version or
 //             model: its update mode shows); one that answers exactly as before did not take
@@ -22,11 +25,13 @@ enum class ChangeKind { Address, Mac, Reset, Firmware };
 struct ExpectedChange {
   ChangeKind kind = ChangeKind::Address;
   DeviceTarget before;  // as listed when the command chose it
-  // Address: what it should show. Mac: mac holds the new MAC.
+  // Address: what it should show. Mac: mac holds the new MAC; with alsoAddresses, ip, mask
+  // and gateway are what it should show besides.
   BYTE ip[4] = {};
   BYTE mask[4] = {};
   BYTE gateway[4] = {};
   BYTE mac[6] = {};
+  bool alsoAddresses = false;  // a MAC change that also gives addresses (a plan's line)
 };
 
 enum class ChangeResult { Verified, NotConfirmed, NotFound };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/StateFiles.h"
 #include "protocol/AddressText.h"
 #include "text/JsonText.h"
 
@@ -89,25 +90,11 @@ const char* KindName(ChangeKind kind) {
   return "";
 }
 
-bool MakeFolders(const std::string& folder) {
-  // Each missing folder on the way, private to the user as a state folder should be.
-  for (std::size_t at = 1; at <= folder.size(); ++at) {
-    if (at < folder.size() && folder[at] != '/') continue;
-    const std::string part = folder.substr(0, at);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string CommandLog::DefaultPath() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return std::string(state) + "/lanorix/commands.jsonl";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/')
-    return std::string(home) + "/.local/state/lanorix/commands.jsonl";
-  return {};
+  const std::string folder = StateFolder();
+  return folder.empty() ? std::string() : folder + "/commands.jsonl";
 }
 
 CommandLog::CommandLog(std::string path) : m_path(std::move(path)) {}
@@ -151,6 +138,8 @@ bool CommandLog::Checked(const CheckedChange& checked) {
   std::string line = Head("checked", "", KindName(c.kind), c.before);
   if (c.kind == ChangeKind::Address)
     line += ",\"new\":" + Values(c.ip, c.mask, c.gateway, c.before.mac);
+  else if (c.kind == ChangeKind::Mac && c.alsoAddresses)
+    line += ",\"new\":" + Values(c.ip, c.mask, c.gateway, c.mac);
   else if (c.kind == ChangeKind::Mac)
     line += ",\"new\":" + Values(c.before.ip, c.before.mask, c.before.gateway, c.mac);
   if (checked.seen) {

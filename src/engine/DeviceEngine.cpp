@@ -1,5 +1,7 @@
 #include "engine/DeviceEngine.h"
 
+#include <algorithm>
+
 #include "devices/DeviceHints.h"
 #include "platform/system/Resources.h"
 #include "platform/system/SecureWipe.h"
@@ -49,12 +51,28 @@ void DeviceEngine::BeginDiscovery() {
 }
 
 void DeviceEngine::SendDiscoveryRequest() {
-  BYTE request[DEVICE_PACKET_SIZE] = {};
-  MakeDiscoveryRequest().Write(request);
-  m_socket.Socket().SendTo(request, sizeof request, m_settings.broadcastAddress,
-                           m_settings.devicePort);
+  SendRequest();
   m_timers.StartTimer(EngineTimer::Discovery, DISCOVERY_STEP_MS);
   m_discovering = true;
+}
+
+bool DeviceEngine::RequestAgain() {
+  if (!m_discovering || !m_socket.IsOpen()) return false;
+  SendRequest();
+  return true;
+}
+
+void DeviceEngine::SendRequest() {
+  BYTE request[DEVICE_PACKET_SIZE] = {};
+  MakeDiscoveryRequest().Write(request);
+  if (m_discoveryInterfaces.empty() || !m_settings.EveryInterface()) {
+    m_socket.Socket().SendTo(request, sizeof request, m_settings.broadcastAddress,
+                             m_settings.devicePort);
+  } else {
+    for (int index : m_discoveryInterfaces)
+      m_socket.Socket().SendOnInterface(request, sizeof request, m_settings.broadcastAddress,
+                                        m_settings.devicePort, index);
+  }
 }
 
 void DeviceEngine::OnTimer(EngineTimer timer) {
@@ -90,6 +108,7 @@ void DeviceEngine::EndDiscovery() {
     for (const CheckedChange& c : checked)
       if (m_log != nullptr) Log(m_log->Checked(c));
     m_observer.OnChangesChecked(checked);
+    if (m_listener != nullptr) m_listener->OnChangesChecked(checked);
   }
 }
 
@@ -115,6 +134,7 @@ void DeviceEngine::EmptyList() {
 }
 
 void DeviceEngine::Shutdown() {
+  m_discovering = false;
   m_socket.Close();
 }
 
@@ -131,6 +151,10 @@ bool DeviceEngine::AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const Data
 }
 
 bool DeviceEngine::ListReply(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where) {
+  if (!m_discoveryInterfaces.empty() && m_settings.EveryInterface() &&
+      std::find(m_discoveryInterfaces.begin(), m_discoveryInterfaces.end(), where.interfaceIndex) ==
+          m_discoveryInterfaces.end())
+    return false;
   const DeviceTable::Heard heard = m_devices.Add(reply, where);
   if (heard.device == nullptr) return false;
   if (!heard.isNew) {

@@ -16,6 +16,7 @@
 
 #include "engine/CListSocket.h"
 #include "engine/ChangeCheck.h"
+#include "engine/ChangeListener.h"
 #include "engine/CommandLog.h"
 #include "engine/DeviceObserver.h"
 #include "engine/DeviceTable.h"
@@ -41,6 +42,10 @@ class DeviceEngine final : private DeviceReplyTarget {
   bool Refresh();
   // The host's timer expired.
   void OnTimer(EngineTimer timer);
+  // Sends the discovery request once more while the discovery window is open (a request or
+  // replies lost on the way get another chance); replies already listed are not listed again.
+  // False when no discovery is open.
+  bool RequestAgain();
   // A discovery after ms (a command sent something); the list is emptied when it starts.
   void StartRescan(UINT ms);
   // Empties the list now.
@@ -92,6 +97,7 @@ class DeviceEngine final : private DeviceReplyTarget {
   SendResult Send(DEVICE_PACKET& packet, const DeviceTarget& target);
   // Command datagrams a second at most; 0: no limit.
   void SetMaxRate(unsigned perSecond) { m_maxRate = perSecond; }
+  unsigned MaxRate() const { return m_maxRate; }
 
   // Changes. What a device should show once its change took; checked at the end of the next
   // discovery that starts after this call (the re-scan), and told to the observer then.
@@ -99,6 +105,18 @@ class DeviceEngine final : private DeviceReplyTarget {
   bool ChangesPending() const { return !m_expected.empty() || m_check.Pending(); }
   // Where sent, refused and checked commands are written (not owned; null: nowhere).
   void SetCommandLog(CommandLog* log) { m_log = log; }
+  CommandLog* GetCommandLog() const { return m_log; }
+  // Also told of checked changes, after the observer: a run that waits for its own changes
+  // (not owned; null: none).
+  void SetChangeListener(ChangeListener* listener) { m_listener = listener; }
+
+  // The discoveries that start from now on send their request only out of these interfaces
+  // (by index) and list only replies heard there; empty: every interface, as before. Only for
+  // the limited broadcast address, which reaches every interface.
+  void SetDiscoveryInterfaces(std::vector<int> interfaceIndexes) {
+    m_discoveryInterfaces = std::move(interfaceIndexes);
+  }
+  const std::vector<int>& DiscoveryInterfaces() const { return m_discoveryInterfaces; }
 
   const EngineSettings& Settings() const { return m_settings; }
   // String 40100 with the local port in place of its line break.
@@ -117,6 +135,7 @@ class DeviceEngine final : private DeviceReplyTarget {
   void BeginDiscovery();
   void SendDiscoveryRequest();
   bool OpenSocket();
+  void SendRequest();
   void Pace();
   void Log(bool written);
 
@@ -126,7 +145,6 @@ class DeviceEngine final : private DeviceReplyTarget {
   DeviceTable m_devices;
   CListSocket m_socket{*this};
   std::uint64_t m_lostReplies = 0;
-  bool m_discovering = false;
   unsigned m_maxRate = 0;
   std::uint64_t m_lastSendMs = 0;
   bool m_sentBefore = false;
@@ -134,4 +152,7 @@ class DeviceEngine final : private DeviceReplyTarget {
   ChangeCheck m_check;                     // checked when the running discovery ends
   CommandLog* m_log = nullptr;
   bool m_logFailing = false;
+  ChangeListener* m_listener = nullptr;
+  std::vector<int> m_discoveryInterfaces;  // empty: every interface
+  bool m_discovering = false;              // a discovery window is open
 };

@@ -2,41 +2,8 @@
 
 #include <cstdio>
 
+#include "text/DelimitedText.h"
 #include "text/JsonText.h"
-#include "text/Utf8.h"
-
-namespace {
-
-constexpr char kReplacement[] = "\xEF\xBF\xBD";
-
-void AppendCsvField(std::string& out, std::string_view text) {
-  const std::string good = utf8::Valid(text);
-  if (good.find_first_of(",\"\r\n") == std::string::npos) {
-    out += good;
-    return;
-  }
-  out += '"';
-  for (char c : good) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
-}  // namespace
-
-void AppendTsvField(std::string& out, std::string_view text) {
-  const std::string good = utf8::Valid(text);
-  const std::string_view s = good;
-  for (std::size_t i = 0; i < s.size();) {
-    if (const std::size_t n = utf8::ControlLength(s, i)) {
-      out += kReplacement;
-      i += n;
-    } else {
-      out += s[i++];
-    }
-  }
-}
 
 bool ParseExportFormat(std::string_view text, ExportFormat& format) {
   if (text == "tsv")

@@ -31,10 +31,6 @@ bool ParseExportFormat(std::string_view text, ExportFormat& format);
 // The format a file name asks for by its extension: JSON for ".json" (any case), CSV else.
 ExportFormat ExportFormatForFile(std::string_view path);
 
-// One text as a tab-separated field: UTF-8, every control character (a tab or line break in a
-// name off the wire) as U+FFFD.
-void AppendTsvField(std::string& out, std::string_view text);
-
 // One line per device, the six texts separated by tabs. A control character inside a text
 // (a tab or line break in a name off the wire) would split a field or a line, or reach a
 // terminal as a command: it is written as U+FFFD.

@@ -74,4 +74,28 @@ void RegisterDialogTemplates() {
       Item("Button", "Input Password", -1, kGroup, 6, 6, 114, 30),
   };
   dialogs[IDD_PASSWORD] = password;
+
+  // Assign Addresses: the fields and Preview above the preview table, the status and the undo
+  // plan's name below it; each label right before its field, which it names.
+  DialogTemplate assign = Frame(320, 236);
+  assign.title = "Assign Addresses";
+  constexpr DWORD kLabel = SS_LEFT;
+  constexpr DWORD kStatus = SS_LEFT | SS_NOPREFIX;
+  assign.items = {
+      Item("Static", "&First address:", -1, kLabel, 7, 9, 60, 8),
+      Item("SysIPAddress32", "", IDC_ASSIGN_FIRST, kIpField, 70, 7, 100, 12),
+      Item("Static", "Subnet &mask:", -1, kLabel, 7, 25, 60, 8),
+      Item("SysIPAddress32", "", IDC_ASSIGN_MASK, kIpField, 70, 23, 100, 12),
+      Item("Static", "&Gateway:", -1, kLabel, 7, 41, 60, 8),
+      Item("SysIPAddress32", "", IDC_ASSIGN_GATEWAY, kIpField, 70, 39, 100, 12),
+      Item("Button", "&Preview", IDC_ASSIGN_PREVIEW, kDefaultButton, 184, 7, 56, 14),
+      Item("SysListView32", "", IDC_ASSIGN_LIST,
+           LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER | WS_TABSTOP, 7, 58, 306,
+           124),
+      Item("Static", "", IDC_ASSIGN_STATUS, kStatus, 7, 188, 306, 9),
+      Item("Static", "", IDC_ASSIGN_UNDO, kStatus, 7, 200, 306, 9),
+      Item("Button", "&Assign", IDC_ASSIGN_SEND, kButton, 200, 215, 54, 14),
+      Item("Button", "Close", IDCANCEL, kButton, 259, 215, 54, 14),
+  };
+  dialogs[IDD_ASSIGN_ADDRESSES] = assign;
 }

@@ -68,7 +68,8 @@ void RegisterMenus() {
       "Context",
       {Item("Modify IP", ID_MODIFY_IP), Item("Modify MAC", ID_MODIFY_MAC),
        Item("Web Browser", ID_WEB_BROWSER), Item("Soft Reset", ID_SOFT_RESET),
-       Item("Update Firmware ", ID_UPDATE_FIRMWARE), Separator(),
+       Item("Update Firmware ", ID_UPDATE_FIRMWARE),
+       Item("Assign Addresses...", ID_ASSIGN_ADDRESSES), Separator(),
        Item("&Auto Arrange", ID_VIEW_AUTOARRANGE), Separator(), Item("&Refresh", ID_REFRESH)}));
   menus[IDR_CONTEXT_MENU] = context;
 }

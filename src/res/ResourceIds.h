@@ -19,6 +19,7 @@ constexpr UINT ID_WEB_BROWSER = 32782;
 constexpr UINT ID_SOFT_RESET = 32783;
 constexpr UINT ID_UPDATE_FIRMWARE = 32814;
 constexpr UINT ID_EXPORT_LIST = 32815;         // File > Export List...
+constexpr UINT ID_ASSIGN_ADDRESSES = 32816;    // Assign Addresses... (context menu)
 constexpr UINT ID_VIEW_KEEP_WATCHING = 32817;  // View > Keep Watching
 
 // Dialog templates and their controls.
@@ -31,6 +32,17 @@ constexpr int IDC_MASK = 1001;
 constexpr int IDC_GATEWAY = 1002;
 constexpr int IDC_PASSWORD = 1001;  // password dialog
 constexpr int IDC_MAC = 1004;       // MAC dialog
+// Assign Addresses: the first address, mask and gateway, the preview table, the status and
+// the undo plan's name, the Preview and Assign buttons.
+constexpr UINT IDD_ASSIGN_ADDRESSES = 170;
+constexpr int IDC_ASSIGN_FIRST = 1010;
+constexpr int IDC_ASSIGN_MASK = 1011;
+constexpr int IDC_ASSIGN_GATEWAY = 1012;
+constexpr int IDC_ASSIGN_PREVIEW = 1013;
+constexpr int IDC_ASSIGN_LIST = 1014;
+constexpr int IDC_ASSIGN_STATUS = 1015;
+constexpr int IDC_ASSIGN_UNDO = 1016;
+constexpr int IDC_ASSIGN_SEND = 1017;
 
 // Pictures. The device icons of the list's image lists, by image index 1 to 6 (index 0 shows
 // the first one too).
@@ -85,3 +97,21 @@ constexpr UINT IDS_EXPORT_FAILED = 40132;
 constexpr UINT IDS_WATCH_LAST_SEEN = 40220;
 constexpr UINT IDS_WATCH_NEW = 40221;
 constexpr UINT IDS_WATCH_NOT_REMEMBERED = 40222;
+// Assign Addresses: the preview table's headings, then what the dialog says as it goes (%1 ...
+// as each text names them).
+constexpr UINT IDS_ASSIGN_DEVICE = 40180;
+constexpr UINT IDS_ASSIGN_MAC = 40181;
+constexpr UINT IDS_ASSIGN_NOW = 40182;
+constexpr UINT IDS_ASSIGN_AFTER = 40183;
+constexpr UINT IDS_ASSIGN_RESULT = 40184;
+constexpr UINT IDS_ASSIGN_PREVIEWED = 40185;
+constexpr UINT IDS_ASSIGN_PREVIEW_CHANGED = 40186;
+constexpr UINT IDS_ASSIGN_SENDING = 40187;
+constexpr UINT IDS_ASSIGN_CHECKING = 40188;
+constexpr UINT IDS_ASSIGN_DONE = 40189;
+constexpr UINT IDS_ASSIGN_UNDO_FAILED = 40190;
+constexpr UINT IDS_ASSIGN_REFUSED = 40191;
+constexpr UINT IDS_ASSIGN_UNDO_FILE = 40192;
+constexpr UINT IDS_ASSIGN_STOPPED = 40193;
+constexpr UINT IDS_ASSIGN_NOT_SENT = 40194;
+constexpr UINT IDS_ASSIGN_FIELDS = 40195;

@@ -56,6 +56,24 @@ void RegisterStringTable() {
   s[IDS_WATCH_LAST_SEEN] = "Quiet: last seen %1.";
   s[IDS_WATCH_NEW] = "New: first heard %1.";
   s[IDS_WATCH_NOT_REMEMBERED] = "Keep Watching could not be remembered in the profile %1: %2.";
+  s[IDS_ASSIGN_DEVICE] = "Device";
+  s[IDS_ASSIGN_MAC] = "MAC";
+  s[IDS_ASSIGN_NOW] = "Address now";
+  s[IDS_ASSIGN_AFTER] = "Address after";
+  s[IDS_ASSIGN_RESULT] = "Result";
+  s[IDS_ASSIGN_PREVIEWED] = "%1 devices, %2 to change. Assign sends it; nothing has been sent yet.";
+  s[IDS_ASSIGN_PREVIEW_CHANGED] =
+      "The addresses differ from the preview; this is the new one. Press Assign again to send it.";
+  s[IDS_ASSIGN_SENDING] = "Sending %1 of %2 datagrams...";
+  s[IDS_ASSIGN_CHECKING] = "Checking the devices: discovery %1 of at most %2...";
+  s[IDS_ASSIGN_DONE] = "%1 of %2 devices verified.";
+  s[IDS_ASSIGN_UNDO_FAILED] = "The undo plan could not be written to %1: %2. Nothing was sent.";
+  s[IDS_ASSIGN_REFUSED] = "Nothing can be sent: %1";
+  s[IDS_ASSIGN_UNDO_FILE] = "Undo plan: %1";
+  s[IDS_ASSIGN_STOPPED] =
+      "Stopped. What was sent is in the undo plan and the command log; Close again to close.";
+  s[IDS_ASSIGN_NOT_SENT] = "No password was given: nothing was sent.";
+  s[IDS_ASSIGN_FIELDS] = "Enter the first address, the subnet mask and the gateway, then Preview.";
   s[AFX_IDS_APP_TITLE] = "Lanorix";
   s[AFX_IDS_IDLEMESSAGE] = "Ready";
   s[ID_INDICATOR_EXT] = "EXT";
@@ -70,6 +88,8 @@ void RegisterStringTable() {
   s[ID_SOFT_RESET] = "Soft Reset which selects device。\nSoft Reset";
   s[ID_UPDATE_FIRMWARE] = "Update Firmware which selects device。\nUpdate Firmware";
   s[ID_EXPORT_LIST] = "Save the device list as a CSV or JSON file。\nExport List";
+  s[ID_ASSIGN_ADDRESSES] =
+      "Give the selected devices addresses from a range, checked and undoable。\nAssign Addresses";
   s[ID_APP_ABOUT] = "Show the information of the procedure and version number\nAbout";
   s[ID_APP_EXIT] = "Exit the application program\nExit";
   s[ID_VIEW_TOOLBAR] = "Show or hide the toolbar\nSwitch toolbar";

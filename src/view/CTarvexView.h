@@ -154,6 +154,11 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   // A row came, or its selection changed: told to the watch ("may pass on").
   BOOL OnRowInserted(NMHDR* pNMHDR, LRESULT* pResult);
   BOOL OnRowStateChanged(NMHDR* pNMHDR, LRESULT* pResult);
+  // Assign Addresses... (commands/CommandAssignAddresses.cpp): the selected devices get
+  // addresses from a range, by the plan engine the command line's apply uses: a preview,
+  // one password for all, the undo plan, paced datagrams and the checked result per device.
+  // Enabled by the device commands' rule.
+  void OnAssignAddresses();
 
  private:
   // What the engine tells (DeviceObserver).

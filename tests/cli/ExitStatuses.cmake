@@ -47,12 +47,27 @@ if(NOT status EQUAL 1 OR NOT err MATCHES "^lanorix: cannot read the baseline .*:
   string(APPEND problems "\n  lanorix diff (no baseline): status ${status}, stderr '${err}'")
 endif()
 
+expect_usage_error(apply)
+expect_usage_error(set-ip 10.0.0.5)
+expect_usage_error(set-mac 10.0.0.5 --mac 00-1A)
+expect_usage_error(plan --range 10.0.0.9-10.0.0.1)
+expect_usage_error(reset not-a-target-at-all)
+expect_usage_error(apply plan.csv --max-rate 0)
+
+# A password given as an argument is refused, and not repeated.
+execute_process(COMMAND ${PROGRAM} set-ip 10.0.0.5 --ip 10.0.0.6 --password hunter2
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 30)
+string(FIND "${err}${out}" "hunter2" repeated)
+if(NOT status EQUAL 64 OR NOT repeated EQUAL -1)
+  string(APPEND problems "\n  --password: status ${status}, stderr '${err}'")
+endif()
+
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status TIMEOUT 30)
 if(NOT status EQUAL 0)
   string(APPEND problems "\n  lanorix --help: status ${status}")
 endif()
 foreach(needed "--format FORMAT" "tsv" "csv" "json" "local_address" " 3 " " 64 " " 65 " " 74 "
-               "130" "143" "--interval" "--gone-after")
+               "130" "143" "--interval" "--gone-after" "--password-stdin" "LANORIX_PASSWORD")
   string(FIND "${help}" "${needed}" at)
   if(at EQUAL -1)
     string(APPEND problems "\n  lanorix --help does not say '${needed}'")

@@ -59,7 +59,7 @@ steps = {}
 for line in open(sys.argv[1]):
     dialog, step, *rest = line.split()
     steps.setdefault(dialog, []).append((step, rest))
-expected = ["about", "modify-ip", "modify-mac", "password", "message", "save"]
+expected = ["about", "modify-ip", "modify-mac", "password", "assign-addresses", "message", "save"]
 sizable = {"save"}  # the save dialog may be resized; the others have the size of their text
 if list(steps) != expected:
     sys.exit(f"dialogs {list(steps)}, expected {expected}")

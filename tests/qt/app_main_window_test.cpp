@@ -174,12 +174,13 @@ TEST_F(MainWindowTest, ContextMenuOnScreenShowsItemStatesAndPrompts) {
     popup->close();
   });
   context.GetSubMenu(0)->TrackPopupMenu(0, 20, 20, frame->GetActiveView());
-  EXPECT_EQ(texts, (QStringList{"Modify IP", "Modify MAC", "Web Browser", "Soft Reset",
-                                "Update Firmware ", "-", "&Auto Arrange", "-", "&Refresh"}));
-  ASSERT_EQ(enabled.size(), 9);
-  for (int i = 0; i < 5; ++i) EXPECT_FALSE(enabled[i]) << i;
-  EXPECT_TRUE(enabled[6]);
-  EXPECT_TRUE(enabled[8]);
+  EXPECT_EQ(texts,
+            (QStringList{"Modify IP", "Modify MAC", "Web Browser", "Soft Reset", "Update Firmware ",
+                         "Assign Addresses...", "-", "&Auto Arrange", "-", "&Refresh"}));
+  ASSERT_EQ(enabled.size(), 10);
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(enabled[i]) << i;
+  EXPECT_TRUE(enabled[7]);
+  EXPECT_TRUE(enabled[9]);
   EXPECT_EQ(prompt, QString("Update Firmware which selects device。"));
   window->idleUpdate();
   EXPECT_EQ(PaneText(0), QString("Ready"));

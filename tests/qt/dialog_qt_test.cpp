@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,11 +14,13 @@
 #include <QWindow>
 #include <functional>
 
+#include "dialogs/CAssignAddressesDlg.h"
 #include "dialogs/CInputIPDlg.h"
 #include "dialogs/CInputMACDlg.h"
 #include "dialogs/CInputPasswordDlg.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtDialogIpAddress.h"
+#include "platform/qt/QtListHost.h"
 #include "platform/qt/QtModalDriver.h"
 #include "platform/system/Services.h"
 #include "platform/system/WindowSystem.h"
@@ -259,6 +262,36 @@ TEST_F(QtDialogs, MessageBoxShowsCaptionTextAndTheAskedIcon) {
   EXPECT_EQ(icon, QMessageBox::Warning);
   EXPECT_EQ(caption, QStringLiteral("Lanorix"));
   EXPECT_EQ(text, QStringLiteral("Socket port '4000' Open fail"));
+}
+
+TEST_F(QtDialogs, AssignAddressesShowsItsPreviewTableAndStatus) {
+  CAssignAddressesDlg dlg;
+  dlg.m_strMask = "255.255.255.0";
+  dlg.m_strGateway = "10.0.0.1";
+  dlg.m_onPreview = [&dlg] {
+    dlg.ShowRows({{"New-1", "00-1A-2B-00-00-01", "10.0.0.254", "10.0.0.21", ""},
+                  {"New-2", "00-1A-2B-00-00-02", "10.0.0.254", "10.0.0.22", ""}});
+    dlg.ShowStatus("2 devices, 2 to change.");
+  };
+  WhenShown([&](QtDialog& d) {
+    auto* table = qobject_cast<QtListHost*>(d.widgetFor(IDC_ASSIGN_LIST));
+    ASSERT_NE(table, nullptr) << "the preview is the list control on screen";
+    auto* preview = qobject_cast<QPushButton*>(d.widgetFor(IDC_ASSIGN_PREVIEW));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isDefault()) << "Enter previews; only Assign sends";
+    preview->click();
+    EXPECT_EQ(::SendMessage(table->listWindow(), LVM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_FALSE(table->grab().isNull());
+    auto* status = qobject_cast<QLabel*>(d.widgetFor(IDC_ASSIGN_STATUS));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), QStringLiteral("2 devices, 2 to change."));
+    dlg.SetRunning(true);
+    EXPECT_FALSE(d.widgetFor(IDC_ASSIGN_SEND)->isEnabled());
+    EXPECT_FALSE(d.widgetFor(IDC_ASSIGN_FIRST)->isEnabled());
+    EXPECT_TRUE(d.widgetFor(IDCANCEL)->isEnabled());
+    Key(&d, Qt::Key_Escape);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
 }  // namespace

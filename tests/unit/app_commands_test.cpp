@@ -169,7 +169,8 @@ TEST_F(ShellCommandTest, ContextMenuOpensWithDeviceCommandsDisabledWithoutSelect
   for (const auto& item : desktop.shown[0]) {
     if (item.flags & MF_SEPARATOR) continue;
     bool device = std::find(std::begin(kDeviceCommands), std::end(kDeviceCommands), item.id) !=
-                  std::end(kDeviceCommands);
+                      std::end(kDeviceCommands) ||
+                  item.id == ID_ASSIGN_ADDRESSES;
     EXPECT_EQ((item.flags & MF_GRAYED) != 0, device) << item.text;
   }
 }

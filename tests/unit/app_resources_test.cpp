@@ -63,6 +63,7 @@ TEST_F(ResourcesTest, ContextMenuListsTheDeviceCommandsFirst) {
                {"Web Browser", 32782},
                {"Soft Reset", 32783},
                {"Update Firmware ", 32814},
+               {"Assign Addresses...", 32816},
                {nullptr, 0},
                {"&Auto Arrange", 59397},
                {nullptr, 0},

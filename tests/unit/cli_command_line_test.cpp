@@ -41,7 +41,7 @@ const LineCase kCases[] = {
      "watch",
      ""},
     {"DiffWithItsBaseline", {"diff", "base.json", "--format", "tsv"}, "diff", ""},
-    {"DiffWithoutABaseline", {"diff"}, "", "diff needs more arguments"},
+    {"DiffWithoutABaseline", {"diff"}, "", "diff needs a BASELINE.json"},
     {"DiffWithTwoBaselines", {"diff", "a.json", "b.json"}, "", "unexpected argument: b.json"},
     {"WatchInCsv", {"watch", "--format", "csv"}, "", "watch prints tsv or json, not csv"},
     {"DiffInCsv", {"diff", "a.json", "--format", "csv"}, "", "diff prints tsv or json, not csv"},
@@ -61,6 +61,56 @@ const LineCase kCases[] = {
      {"watch", "--gone-after", "10"},
      "",
      "--gone-after must be longer than the interval (10 s)"},
+    {"ScanRetriesAndInterfaces",
+     {"scan", "--retries", "2", "--interface", "eth0", "--interface", "eth1"},
+     "scan",
+     ""},
+    {"SetIpByMacWithAllValues",
+     {"set-ip", "00-1A-2B-3C-4D-5E", "--ip", "10.0.0.5", "--mask", "255.255.255.0", "--gateway",
+      "10.0.0.1", "--password-stdin", "--format", "json"},
+     "set-ip",
+     ""},
+    {"SetIpWithoutAValue", {"set-ip", "10.0.0.5"}, "", "set-ip needs --ip, --mask or --gateway"},
+    {"SetIpWithoutATarget", {"set-ip", "--ip", "10.0.0.5"}, "", "set-ip needs a TARGET"},
+    {"SetIpTypedAddressOnly", {"set-ip", "10.0.0.5", "--ip", "10.0.0.05"}, "", "not an IPv4"},
+    {"SetMacNeedsMac", {"set-mac", "10.0.0.5"}, "", "set-mac needs --mac"},
+    {"SetMacBadMac", {"set-mac", "10.0.0.5", "--mac", "00-1A"}, "", "not a MAC address"},
+    {"ResetAndItsTarget", {"reset", "00:1a:2b:3c:4d:5e", "--dry-run"}, "reset", ""},
+    {"FirmwareModeTwoTargets",
+     {"firmware-mode", "10.0.0.5", "10.0.0.6"},
+     "",
+     "unexpected argument: 10.0.0.6"},
+    {"PlanWithRangeAndChoice",
+     {"plan", "--range", "10.0.0.10-10.0.0.59", "--only-ip", "192.168.1.254", "--only-model", "31",
+      "--mask", "255.255.255.0"},
+     "plan",
+     ""},
+    {"PlanNeedsRange", {"plan"}, "", "plan needs --range"},
+    {"PlanRangeBackwards", {"plan", "--range", "10.0.0.9-10.0.0.1"}, "", "not a range"},
+    {"PlanTakesNoPassword",
+     {"plan", "--range", "10.0.0.1-10.0.0.9", "--password-stdin"},
+     "",
+     "--password-stdin is not an option of plan"},
+    {"ApplyWithEverything",
+     {"apply", "plan.csv", "--dry-run", "--undo-file", "u.csv", "--max-rate", "5", "--retries", "0",
+      "--password-file", "pw"},
+     "apply",
+     ""},
+    {"ApplyNeedsAPlan", {"apply"}, "", "apply needs a plan file"},
+    {"RateOutOfRange", {"apply", "p.csv", "--max-rate", "0"}, "", "not a rate"},
+    {"RetriesOutOfRange", {"apply", "p.csv", "--retries", "11"}, "", "not a number of retries"},
+    {"TwoPasswordSources",
+     {"apply", "p.csv", "--password-stdin", "--password-file", "f"},
+     "",
+     "--password-stdin and --password-file"},
+    {"UndoFileNotForReset",
+     {"reset", "10.0.0.5", "--undo-file", "u"},
+     "",
+     "--undo-file is not an option of reset"},
+    {"InterfaceOnlyForScan",
+     {"apply", "p.csv", "--interface", "eth0"},
+     "",
+     "--interface is not an option of apply"},
 };
 
 class CommandLine : public ::testing::TestWithParam<LineCase> {};
@@ -89,10 +139,31 @@ TEST(CommandLineValues, TheLastValueCountsAndTheFormatDefaultsToTsv) {
   EXPECT_FALSE(in.Has("--demo"));
   const char* watch[] = {"lanorix", "watch", "--gone-after", "40"};
   const cli::Invocation w = cli::ReadCommandLine(4, watch);
-  EXPECT_EQ(w.Seconds("--interval", cli::kWatchIntervalSeconds), 10u);
-  EXPECT_EQ(w.Seconds("--gone-after", 30), 40u);
+  EXPECT_EQ(w.Number("--interval", cli::kWatchIntervalSeconds), 10u);
+  EXPECT_EQ(w.Number("--gone-after", 30), 40u);
   const char* help[] = {"lanorix", "--bogus", "--help"};
   EXPECT_TRUE(cli::ReadCommandLine(3, help).help || !cli::ReadCommandLine(3, help).error.empty());
+}
+
+TEST(CommandLinePasswords, NoOptionTakesOneAndItsValueIsNeverRepeated) {
+  for (const char* option : {"--password", "--password=Se!cret"}) {
+    const char* argv[] = {"lanorix", "apply", "p.csv", option, "Se!cret"};
+    const cli::Invocation in = cli::ReadCommandLine(5, argv);
+    EXPECT_EQ(in.error.rfind("--password is no option", 0), 0u) << in.error;
+    EXPECT_EQ(in.error.find("Se!cret"), std::string::npos) << in.error;
+  }
+}
+
+TEST(CommandLineTable, EverySubcommandRunsAndNamesItsOptionsInHelp) {
+  for (const char* command :
+       {"scan", "set-ip", "set-mac", "reset", "firmware-mode", "plan", "apply"})
+    EXPECT_NE(cli::RunnerOf(command), nullptr) << command;
+  EXPECT_EQ(cli::RunnerOf(""), nullptr);
+  const std::string help = cli::UsageText();
+  for (const char* needed :
+       {"--max-rate N", "--password-stdin", "--password-file FILE", "--undo-file FILE", "--dry-run",
+        "--range FIRST-LAST", " 3 ", " 65 ", "LANORIX_PASSWORD", "commands.jsonl"})
+    EXPECT_NE(help.find(needed), std::string::npos) << needed;
 }
 
 }  // namespace

@@ -209,12 +209,14 @@ TEST_F(ViewFixture, RightClickOpensTheContextMenuOwnedByTheFrame) {
     EXPECT_EQ(r, 0);
     ASSERT_EQ(desktop.shown.size(), 1u);
     const auto& items = desktop.shown[0];
-    ASSERT_EQ(items.size(), 9u);
+    ASSERT_EQ(items.size(), 10u);
     EXPECT_EQ(items[4].text, "Update Firmware ");
+    EXPECT_EQ(items[5].text, "Assign Addresses...");
     for (const auto& item : items) {
       if (item.flags & MF_SEPARATOR) continue;
       const bool device = std::find(std::begin(kDeviceCommands), std::end(kDeviceCommands),
-                                    item.id) != std::end(kDeviceCommands);
+                                    item.id) != std::end(kDeviceCommands) ||
+                          item.id == ID_ASSIGN_ADDRESSES;
       EXPECT_EQ((item.flags & MF_GRAYED) != 0, device && selected == 0) << item.text;
     }
     EXPECT_TRUE(IsChecked(items, ID_VIEW_AUTOARRANGE));

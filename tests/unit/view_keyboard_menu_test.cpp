@@ -81,7 +81,7 @@ TEST_F(KeyboardMenu, MenuKeyAndShiftF10OpenTheContextMenuAtTheFocusedRow) {
       Press(c.key, c.shift, c.ctrl);
       ASSERT_EQ(desktop.shown.size(), c.opens ? 1u : 0u) << c.key << " shift " << c.shift;
       if (!c.opens) continue;
-      EXPECT_EQ(desktop.shown[0].size(), 9u);  // the right click's menu
+      EXPECT_EQ(desktop.shown[0].size(), 10u);  // the right click's menu
       RECT bounds;
       ASSERT_TRUE(List().GetItemRect(row, &bounds, LVIR_BOUNDS));
       const POINT at = LastMenuInClient();

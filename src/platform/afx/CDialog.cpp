@@ -3,6 +3,7 @@
 #include "CDataExchange.h"
 #include "CWinApp.h"
 #include "platform/controls/ButtonControl.h"
+#include "platform/controls/CommonControls.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/system/Resources.h"
 #include "platform/system/Services.h"
@@ -103,7 +104,8 @@ RECT CDialog::MapDialogRect(const RECT& units) const {
 BOOL CDialog::CreateDialogWindow(SIZE baseUnits) {
   const DialogTemplate* tmpl = GetDialogTemplate();
   if (tmpl == nullptr || m_hWnd != nullptr) return FALSE;
-  RegisterDialogControls();
+  // The standard controls and the list view (a dialog's table) alike.
+  InitCommonControls();
   if (baseUnits.cx <= 0 || baseUnits.cy <= 0) {
     TEXTMETRIC tm = FontMetrics(nullptr);
     baseUnits = SIZE{tm.tmAveCharWidth, tm.tmHeight};

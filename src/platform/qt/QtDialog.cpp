@@ -12,6 +12,7 @@
 #include "QtDialogLink.h"
 #include "QtDialogWindowState.h"
 #include "QtImages.h"
+#include "QtListHost.h"
 #include "platform/afx/CDialog.h"
 #include "platform/afx/CWinApp.h"
 #include "platform/system/Resources.h"
@@ -84,6 +85,9 @@ QWidget* QtDialog::makeWidget(HWND control) {
     widget = new QtDialogEdit(control, this);
   } else if (control->className == "SysIPAddress32") {
     widget = new QtDialogIpAddress(control, this);
+  } else if (control->className == "SysListView32") {
+    // A table in a dialog (Assign Addresses' preview): the list control as in the main window.
+    widget = new QtListHost(control, this);
   } else if (control->className == "Button" && (style & BS_TYPEMASK) == BS_GROUPBOX) {
     auto* group = new QGroupBox(text, this);
     group->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -117,12 +121,20 @@ QWidget* QtDialog::makeWidget(HWND control) {
     widget = new QWidget(this);
   }
   if ((style & WS_DISABLED) != 0) widget->setEnabled(false);
+  // The list host keeps its own tie to its window (a window has one host).
   if (qobject_cast<QtDialogEdit*>(widget) == nullptr &&
-      qobject_cast<QtDialogIpAddress*>(widget) == nullptr)
+      qobject_cast<QtDialogIpAddress*>(widget) == nullptr &&
+      qobject_cast<QtListHost*>(widget) == nullptr)
     m_links.push_back(std::make_unique<QtDialogLink>(control, [widget, control] {
       widget->setEnabled((GetWindowStyle(control) & WS_DISABLED) == 0);
       if (auto* b = qobject_cast<QPushButton*>(widget)) b->setText(FromUtf8(control->text));
       if (auto* g = qobject_cast<QGroupBox*>(widget)) g->setTitle(FromUtf8(control->text));
+      // A text the dialog changes as it goes (a status line); a picture stays.
+      auto* label = qobject_cast<QLabel*>(widget);
+      if (label != nullptr && label->pixmap().isNull()) {
+        const QString text = FromUtf8(control->text);
+        label->setText((GetWindowStyle(control) & SS_NOPREFIX) != 0 ? text : WithoutPrefix(text));
+      }
     }));
   return widget;
 }

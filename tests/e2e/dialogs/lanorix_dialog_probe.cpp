@@ -25,6 +25,7 @@
 #include <string>
 
 #include "app/CAboutDlg.h"
+#include "dialogs/CAssignAddressesDlg.h"
 #include "dialogs/CInputIPDlg.h"
 #include "dialogs/CInputMACDlg.h"
 #include "dialogs/CInputPasswordDlg.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
       {"modify-ip", [] { return CInputIPDlg().DoModal(); }, IDCANCEL},
       {"modify-mac", [] { return CInputMACDlg().DoModal(); }, IDCANCEL},
       {"password", [] { return CInputPasswordDlg().DoModal(); }, IDCANCEL},
+      {"assign-addresses", [] { return CAssignAddressesDlg().DoModal(); }, IDCANCEL},
       {"message", [&] { return driver.MessageBox(nullptr, "Probe", "Lanorix", MB_OK); }, IDOK},
       {"save", [&] { return static_cast<INT_PTR>(driver.GetSaveFileName(nullptr, save)); }, 0},
   };

@@ -1,0 +1,223 @@
+#include "cli/ChangeSession.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "cli/OutcomeText.h"
+#include "cli/PasswordInput.h"
+#include "engine/PlanWriter.h"
+#include "engine/StateFiles.h"
+#include "export/ExportFile.h"
+
+namespace cli {
+namespace {
+
+void Say(const std::string& text) {
+  std::fprintf(stderr, "lanorix: %s\n", text.c_str());
+}
+
+std::string LinePrefix(const std::string& source, int line) {
+  std::string prefix = source;
+  if (line > 0)
+    prefix += (prefix.empty() ? "" : ": ") + std::string("line ") + std::to_string(line);
+  return prefix.empty() ? prefix : prefix + ": ";
+}
+
+bool NeedsCommonPassword(const PlanCheck& check) {
+  for (const PlannedDevice& d : check.devices)
+    if (d.Changes() && !d.password) return true;
+  return false;
+}
+
+bool AnyChange(const PlanCheck& check) {
+  for (const PlannedDevice& d : check.devices)
+    if (d.Changes()) return true;
+  return false;
+}
+
+int StatusOfPassword(PasswordInput::Status status) {
+  switch (status) {
+    case PasswordInput::Status::NoSource:
+      return kExitUsage;
+    case PasswordInput::Status::TooLong:
+      return kExitRefused;
+    case PasswordInput::Status::Interrupted:
+      return kExitInterrupted;
+    default:
+      return kExitCannotRun;
+  }
+}
+
+}  // namespace
+
+ChangeSession::ChangeSession(const Invocation& invocation, bool undoable)
+    : m_invocation(invocation), m_undoable(undoable) {}
+
+ChangeSession::~ChangeSession() {
+  m_run.reset();
+  m_host.reset();
+}
+
+int ChangeSession::Run() {
+  EventLoop* loop = AfxServices().loop;
+  if (loop == nullptr) return kExitCannotRun;
+  DeviceObserver& observer = *this;
+  m_host = std::make_unique<EngineHost>(observer);
+  DeviceEngine& engine = m_host->Engine();
+  engine.SetCommandLog(&m_log);
+  m_host->OnRunTimer([this] { OnHostTimer(); });
+  // The port message was said; nothing was sent.
+  if (!engine.Refresh()) return kExitCannotRun;
+  m_repeatsLeft = m_invocation.Number("--retries", kDefaultRetries);
+  if (m_repeatsLeft > 0) m_host->StartRunTimer(kRepeatMs);
+  const int status = loop->Run();
+  if (m_finished) return m_status;
+  // Ended by a signal: what was sent and what is known of it.
+  m_interrupted = true;
+  if (m_run) {
+    m_run->Stop();
+    Say("interrupted: what was sent is in the undo plan and the command log");
+    Print(m_run->Outcomes());
+  }
+  return ExitStatusOf(RunEnd::Interrupted, {}, status);
+}
+
+void ChangeSession::OnHostTimer() {
+  if (m_run) {
+    m_run->OnTimer();
+    return;
+  }
+  m_host->StopRunTimer();
+  if (!m_planned && m_repeatsLeft > 0 && m_host->Engine().RequestAgain() && --m_repeatsLeft > 0)
+    m_host->StartRunTimer(kRepeatMs);
+}
+
+void ChangeSession::OnPortUnavailable(const std::string& message) {
+  Say(message);
+  // A run tells it as its socket failing.
+  if (!m_run) Finish(kExitCannotRun);
+}
+
+void ChangeSession::OnCommandLogFailed(const std::string& why) {
+  Say("the command log cannot be written: " + why);
+}
+
+void ChangeSession::OnDiscoveryEnded(std::uint64_t lost) {
+  if (lost > 0) Say(DeviceEngine::LostRepliesMessage(lost));
+  if (m_planned || m_finished) return;
+  m_planned = true;
+  m_host->StopRunTimer();
+  Proceed();
+}
+
+void ChangeSession::Proceed() {
+  DeviceEngine& engine = m_host->Engine();
+  Made made = MakePlan(engine);
+  for (const std::string& message : made.messages) Say(message);
+  if (made.status >= 0) {
+    if (!made.rows.empty()) Print(made.rows);
+    Finish(made.status);
+    return;
+  }
+  const PlanCheck& check = made.check;
+  for (const PlannedDevice& d : check.devices)
+    for (const std::string& warning : d.warnings)
+      Say(LinePrefix(Source(), d.line) + "warning: " + warning);
+  if (check.Refused()) {
+    for (const std::string& refusal : check.refusals)
+      Say((Source().empty() ? "" : Source() + ": ") + refusal);
+    Say("refused: nothing was sent");
+    Print(RefusedOutcomes(check));
+    Finish(kExitRefused);
+    return;
+  }
+  if (m_invocation.Has("--dry-run") || !AnyChange(check)) {
+    const std::vector<DeviceOutcome> rows = DryRunOutcomes(check);
+    Print(rows);
+    Finish(ExitStatusOf(RunEnd::Done, rows));
+    return;
+  }
+  std::string password;
+  if (NeedsCommonPassword(check)) {
+    PasswordInput in = ReadPassword(m_invocation);
+    for (const std::string& warning : in.warnings) Say("warning: " + warning);
+    if (in.status != PasswordInput::Status::Read) {
+      Say(in.error + "; nothing was sent");
+      Finish(StatusOfPassword(in.status));
+      return;
+    }
+    password.swap(in.password);
+  }
+  if (m_undoable && !WriteUndo(check)) {
+    SecureWipe(password);
+    Finish(kExitCannotWrite);
+    return;
+  }
+  RunSettings settings;
+  settings.maxRate = m_invocation.Number("--max-rate", kDefaultMaxRate);
+  settings.retries = static_cast<int>(m_invocation.Number("--retries", kDefaultRetries));
+  RunProgress& progress = *this;
+  m_run = std::make_unique<PlanRun>(engine, *m_host, progress, check.devices, settings);
+  m_run->Start(std::move(password));
+  SecureWipe(password);
+}
+
+bool ChangeSession::WriteUndo(const PlanCheck& check) {
+  std::string path = m_invocation.Value("--undo-file");
+  if (path.empty()) {
+    path = DefaultUndoPath(std::time(nullptr));
+    if (path.empty()) {
+      Say("the undo plan has no place: neither XDG_STATE_HOME nor HOME is set (--undo-file "
+          "FILE names one); nothing was sent");
+      return false;
+    }
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (!MakeFolders(folder)) {
+      Say("the undo plan cannot be written to " + path + ": " + std::strerror(errno) +
+          "; nothing was sent");
+      return false;
+    }
+  }
+  if (const int error = WriteWholeFile(path, WritePlan(UndoEntries(check.devices))); error != 0) {
+    Say("the undo plan cannot be written to " + path + ": " + std::strerror(error) +
+        "; nothing was sent");
+    return false;
+  }
+  Say("undo plan: " + path + " (lanorix apply " + path + " puts the devices back)");
+  return true;
+}
+
+void ChangeSession::OnRunChecking(int discovery, int most) {
+  Say("checking the devices: discovery " + std::to_string(discovery) + " of at most " +
+      std::to_string(most));
+}
+
+void ChangeSession::OnRunFinished() {
+  if (m_finished || m_interrupted) return;
+  const std::vector<DeviceOutcome>& outcomes = m_run->Outcomes();
+  Print(outcomes);
+  Finish(m_run->SocketFailed() ? kExitCannotRun : ExitStatusOf(RunEnd::Done, outcomes));
+}
+
+void ChangeSession::Print(const std::vector<DeviceOutcome>& rows) {
+  const std::string text = OutcomeText(rows, m_invocation.Format());
+  // A reader that closed the pipe ends the program by SIGPIPE, as with any filter.
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+  if (!written) {
+    Say(std::string("the outcome could not be written: ") + std::strerror(errno));
+    m_writeFailed = true;
+  }
+}
+
+void ChangeSession::Finish(int status) {
+  if (m_finished) return;
+  m_finished = true;
+  m_status = m_writeFailed && status != kExitInterrupted ? kExitCannotWrite : status;
+  m_host->StopRunTimer();
+  if (EventLoop* loop = AfxServices().loop) loop->Exit(m_status);
+}
+
+}  // namespace cli

@@ -1,0 +1,75 @@
+// What every subcommand that changes devices does, in this order: a discovery (its request
+// sent --retries more times); the plan made from what it listed and checked; then either the
+// outcome of a refusal (status 65) or of a dry run, or the password read, the undo plan written
+// (nothing is sent without it: status 74), the plan run (PlanRun) and its outcome. Data goes
+// to standard output (OutcomeText), messages to standard error, every datagram and result to
+// the command log. SIGINT or SIGTERM stops the run where it stands and prints what it did.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/EngineHost.h"
+#include "engine/CommandLog.h"
+#include "engine/PlanRun.h"
+
+namespace cli {
+
+class ChangeSession : private DeviceObserver, private RunProgress {
+ public:
+  ChangeSession(const ChangeSession&) = delete;
+  ChangeSession& operator=(const ChangeSession&) = delete;
+
+  // Runs it all on the installed event loop; returns the exit status.
+  int Run();
+
+ protected:
+  // undoable: an undo plan is written before anything is sent (not for a reset).
+  ChangeSession(const Invocation& invocation, bool undoable);
+  ~ChangeSession();
+
+  // What the subcommand makes of the devices the discovery listed.
+  struct Made {
+    PlanCheck check;
+    // >= 0: the subcommand ends here with this status (a target nobody answers for, or that
+    // several share), after its messages and rows are given.
+    int status = -1;
+    std::vector<std::string> messages;
+    std::vector<DeviceOutcome> rows;
+  };
+  virtual Made MakePlan(const DeviceEngine& engine) = 0;
+  // Where the plan's lines come from, for the messages ("plan.csv"); empty for a target.
+  virtual std::string Source() const { return {}; }
+
+  const Invocation& m_invocation;
+
+ private:
+  // DeviceObserver
+  void OnDiscoveryEnded(std::uint64_t lost) override;
+  void OnPortUnavailable(const std::string& message) override;
+  void OnCommandLogFailed(const std::string& why) override;
+  // RunProgress
+  void OnRunChecking(int discovery, int most) override;
+  void OnRunFinished() override;
+
+  void OnHostTimer();
+  void Proceed();
+  bool WriteUndo(const PlanCheck& check);
+  void Print(const std::vector<DeviceOutcome>& rows);
+  void Finish(int status);
+
+  bool m_undoable;
+  std::unique_ptr<EngineHost> m_host;
+  CommandLog m_log;
+  std::unique_ptr<PlanRun> m_run;
+  unsigned m_repeatsLeft = 0;
+  bool m_planned = false;
+  bool m_finished = false;
+  bool m_interrupted = false;
+  bool m_writeFailed = false;
+  int m_status = kExitOk;
+};
+
+}  // namespace cli

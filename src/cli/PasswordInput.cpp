@@ -1,0 +1,128 @@
+#include "cli/PasswordInput.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/system/SecretProcess.h"
+#include "platform/system/SecureWipe.h"
+#include "protocol/DevicePacket.h"
+
+namespace cli {
+namespace {
+
+constexpr std::size_t kMostBytes = 256;  // a line longer than this is no password of ours
+
+// Reads up to the first LF (or kMostBytes) byte by byte, so that nothing after the line is
+// taken from a pipe. The bytes stay in buffer; length says how many.
+int ReadLine(int fd, char (&buffer)[kMostBytes], std::size_t& length) {
+  length = 0;
+  while (length < kMostBytes) {
+    const ssize_t n = ::read(fd, buffer + length, 1);
+    if (n < 0 && errno == EINTR) return EINTR;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    if (buffer[length++] == '\n') break;
+  }
+  return 0;
+}
+
+PasswordInput Fail(PasswordInput::Status status, std::string error) {
+  PasswordInput in;
+  in.status = status;
+  in.error = std::move(error);
+  return in;
+}
+
+PasswordInput FromBytes(const char* bytes, std::size_t length, const std::string& where) {
+  PasswordInput in;
+  if (!PasswordFromLine(bytes, length, in.password))
+    return Fail(PasswordInput::Status::TooLong,
+                "the password from " + where + " is longer than 8 bytes: devices take at most 8");
+  in.status = PasswordInput::Status::Read;
+  return in;
+}
+
+PasswordInput FromFd(int fd, const std::string& where) {
+  char buffer[kMostBytes];
+  std::size_t length = 0;
+  const int error = ReadLine(fd, buffer, length);
+  PasswordInput in = error == EINTR ? Fail(PasswordInput::Status::Interrupted, "interrupted")
+                     : error != 0   ? Fail(PasswordInput::Status::Unreadable,
+                                           where + " cannot be read: " + std::strerror(error))
+                                    : FromBytes(buffer, length, where);
+  SecureWipe(buffer, sizeof buffer);
+  return in;
+}
+
+PasswordInput Prompt() {
+  termios saved{};
+  if (::tcgetattr(STDIN_FILENO, &saved) != 0)
+    return Fail(PasswordInput::Status::Unreadable,
+                std::string("the terminal cannot be set up: ") + std::strerror(errno));
+  termios quiet = saved;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  quiet.c_lflag |= ECHONL;
+  std::fputs("Device password: ", stderr);
+  std::fflush(stderr);
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+  PasswordInput in = FromFd(STDIN_FILENO, "the terminal");
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+  if (in.status == PasswordInput::Status::Interrupted) std::fputc('\n', stderr);
+  return in;
+}
+
+}  // namespace
+
+PasswordInput::~PasswordInput() {
+  SecureWipe(password);
+}
+
+bool PasswordFromLine(const char* bytes, std::size_t length, std::string& password) {
+  std::size_t end = 0;
+  while (end < length && bytes[end] != '\n') ++end;
+  if (end > 0 && bytes[end - 1] == '\r') --end;
+  if (end > DEVICE_PASSWORD_MAX) return false;
+  SecureWipe(password);
+  password.reserve(DEVICE_PASSWORD_MAX);
+  password.assign(bytes, end);
+  return true;
+}
+
+std::string ReadableByOthersWarning(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || (st.st_mode & (S_IRGRP | S_IROTH)) == 0) return {};
+  return path + " holds passwords and can be read by " +
+         ((st.st_mode & S_IROTH) != 0 ? "every user" : "its group") + " (chmod go-r " + path + ")";
+}
+
+PasswordInput ReadPassword(const Invocation& invocation) {
+  KeepSecretsOutOfCoreDumps();
+  if (invocation.Has("--password-stdin")) return FromFd(STDIN_FILENO, "standard input");
+  if (invocation.Has("--password-file")) {
+    const std::string path = invocation.Value("--password-file");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+      return Fail(PasswordInput::Status::Unreadable,
+                  path + " cannot be read: " + std::strerror(errno));
+    PasswordInput in = FromFd(fd, path);
+    ::close(fd);
+    if (const std::string warning = ReadableByOthersWarning(path); !warning.empty())
+      in.warnings.push_back(warning);
+    return in;
+  }
+  if (const char* value = std::getenv("LANORIX_PASSWORD"))
+    return FromBytes(value, std::strlen(value), "LANORIX_PASSWORD");
+  if (::isatty(STDIN_FILENO)) return Prompt();
+  return Fail(PasswordInput::Status::NoSource,
+              "no device password: give it with --password-stdin, --password-file FILE or "
+              "LANORIX_PASSWORD (empty for devices without one), or run on a terminal");
+}
+
+}  // namespace cli

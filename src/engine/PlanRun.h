@@ -1,0 +1,147 @@
+// Carries out a checked plan on the device engine, without windows: each device's datagrams
+// out of the interface that heard it, paced; then discoveries on those interfaces, in which
+// every changed device is checked by identity (ExpectChange, ChangeCheck.h); a device that
+// did not answer is looked for again in up to `retries` more discoveries, each of which sends
+// its request `retries` more times. The window's Assign
+// Addresses and the command line's apply run the same.
+//
+// Datagrams go in rounds, each device's first, then each one's second ...: a device that takes
+// a setting (and may write it to its flash or restart its network) has the most time before
+// the next one for it. The run keeps one timer of its host's (RunTimer) for the pace, the wait
+// before a check and the next discovery.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ChangeListener.h"
+#include "engine/PlanCheck.h"
+
+class DeviceEngine;
+
+// Command datagrams a second when none is asked for. Every device of a segment takes in every
+// broadcast, its own or not, and a small one (a few frames of receive buffer, settings written
+// to flash in tens of milliseconds) must never find them queued: a tenth of a second between
+// two leaves it ample time, and a box of fifty devices still takes only seconds.
+constexpr unsigned kDefaultMaxRate = 10;
+// Discoveries after the first that look for a changed device which did not answer.
+constexpr int kDefaultRetries = 2;
+// Before the first check: an address change is given as long as the window gives it, a new MAC
+// address, a reset or a firmware switch (which may restart the device) longer.
+constexpr unsigned kAddressSettleMs = 2000;
+constexpr unsigned kDeviceSettleMs = 5000;
+// Within a discovery, the request goes again this often, `retries` times (a request or reply
+// lost on the way gets another chance at no cost: the discovery window is open anyway).
+constexpr unsigned kRepeatMs = 1000;
+
+enum class Outcome { Verified, NotConfirmed, NotFound, Unchanged, WouldChange, Refused };
+
+// "verified", "not-confirmed", "not-found", "unchanged", "would-change", "refused".
+const char* OutcomeCode(Outcome outcome);
+
+struct DeviceOutcome {
+  PlannedDevice device;  // its password gone
+  Outcome result = Outcome::Unchanged;
+  std::string detail;  // why, what it shows instead, and the plan's warnings
+  // The interface that heard it (and that its datagrams left by); empty when not known.
+  std::string interfaceName;
+};
+
+// A plan that is not carried out: each device would-change or unchanged (a dry run), or each
+// refused, with its own reason or that another line was refused.
+std::vector<DeviceOutcome> DryRunOutcomes(const PlanCheck& check);
+std::vector<DeviceOutcome> RefusedOutcomes(const PlanCheck& check);
+
+class RunTimer {
+ public:
+  // Starting the running timer restarts it.
+  virtual void StartRunTimer(unsigned ms) = 0;
+  virtual void StopRunTimer() = 0;
+
+ protected:
+  ~RunTimer() = default;
+};
+
+class RunProgress {
+ public:
+  virtual void OnRunSent(std::size_t sent, std::size_t total) {
+    (void)sent;
+    (void)total;
+  }
+  // A discovery that checks the changes started: the first is 1.
+  virtual void OnRunChecking(int discovery, int most) {
+    (void)discovery;
+    (void)most;
+  }
+  // Outcomes() is complete.
+  virtual void OnRunFinished() {}
+
+ protected:
+  ~RunProgress() = default;
+};
+
+struct RunSettings {
+  unsigned maxRate = kDefaultMaxRate;
+  int retries = kDefaultRetries;
+};
+
+class PlanRun final : private ChangeListener {
+ public:
+  // devices: CheckPlan's, none refused. engine, timer and progress outlive the run.
+  PlanRun(DeviceEngine& engine, RunTimer& timer, RunProgress& progress,
+          std::vector<PlannedDevice> devices, RunSettings settings = {});
+  ~PlanRun();
+  PlanRun(const PlanRun&) = delete;
+  PlanRun& operator=(const PlanRun&) = delete;
+
+  // Sends the first datagram now, the others on the timer. password: for the devices without
+  // one of their own; wiped when the last datagram has gone.
+  void Start(std::string password);
+  // The host's run timer expired.
+  void OnTimer();
+  // Ends the run where it stands (the program was interrupted): nothing more is sent or checked;
+  // what was sent and not yet checked is not-confirmed.
+  void Stop();
+
+  bool Finished() const { return m_phase == Phase::Done; }
+  // The socket could not be made to send or to discover (the observer heard the port message).
+  bool SocketFailed() const { return m_socketFailed; }
+  std::size_t DatagramsSent() const { return m_next; }
+  std::size_t DatagramCount() const { return m_queue.size(); }
+  const std::vector<DeviceOutcome>& Outcomes() const { return m_outcomes; }
+
+ private:
+  enum class Phase { Ready, Sending, Settling, Checking, Done };
+  struct Step {
+    std::size_t device;
+    BYTE command;
+  };
+
+  void SendNext();
+  void Settle();
+  void Discover();
+  void OnChangesChecked(const std::vector<CheckedChange>& checked) override;
+  ExpectedChange ExpectedOf(std::size_t device) const;
+  void Finish();
+  void WipePasswords();
+
+  DeviceEngine& m_engine;
+  RunTimer& m_timer;
+  RunProgress& m_progress;
+  RunSettings m_settings;
+  std::vector<DeviceOutcome> m_outcomes;
+  std::vector<Step> m_queue;
+  std::size_t m_next = 0;
+  std::vector<std::size_t> m_sentCount;  // datagrams that went to it
+  std::vector<bool> m_refused;           // its interface could not be used: it gets nothing more
+  std::vector<bool> m_pending;           // expected, not yet told
+  std::string m_password;
+  Phase m_phase = Phase::Ready;
+  int m_discoveries = 0;
+  int m_repeatsLeft = 0;
+  bool m_socketFailed = false;
+  unsigned m_oldMaxRate = 0;
+  std::vector<int> m_oldInterfaces;
+};

@@ -1,0 +1,38 @@
+#include "engine/StateFiles.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+std::string StateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return std::string(state) + "/lanorix";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/lanorix";
+  return {};
+}
+
+bool MakeFolders(const std::string& folder) {
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at < folder.size() && folder[at] != '/') continue;
+    const std::string part = folder.substr(0, at);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+std::string DefaultUndoPath(std::time_t now) {
+  const std::string folder = StateFolder();
+  if (folder.empty()) return {};
+  char stamp[32] = {};
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string stem = folder + "/undo-" + stamp;
+  std::string path = stem + ".csv";
+  struct stat st {};
+  for (int n = 2; ::lstat(path.c_str(), &st) == 0; ++n)
+    path = stem + "-" + std::to_string(n) + ".csv";
+  return path;
+}

@@ -1,0 +1,14 @@
+// The program's state folder, ${XDG_STATE_HOME:-$HOME/.local/state}/lanorix: the command log
+// and the undo plans. Its folders are made private to the user (0700) when missing.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+// The folder; empty when neither XDG_STATE_HOME nor HOME is an absolute path.
+std::string StateFolder();
+// Makes each missing folder of path (0700). False with errno set when one cannot be made.
+bool MakeFolders(const std::string& path);
+// undo-YYYYMMDDTHHMMSSZ.csv in the state folder, for the time given (UTC); a name that is
+// taken gets "-2", "-3" ... before ".csv". Empty when there is no state folder.
+std::string DefaultUndoPath(std::time_t now);

@@ -1,0 +1,117 @@
+// What the subcommands that change devices print, one row per device in each format, and the
+// one mapping of their outcome to an exit status; where a password comes from.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "cli/ExitStatus.h"
+#include "cli/OutcomeText.h"
+#include "cli/PasswordInput.h"
+#include "command_env.h"
+#include "protocol/AddressText.h"
+
+namespace {
+
+DeviceOutcome Row(Outcome result, const char* name, const char* detail, bool found = true) {
+  DeviceOutcome o;
+  o.device.found = found;
+  o.device.before.name = name;
+  ReadMACAddressText("00-1A-2B-3C-4D-01", o.device.before.mac);
+  ReadIPAddressText("192.168.1.254", o.device.before.ip);
+  ReadIPAddressText("255.255.255.0", o.device.before.mask);
+  ReadIPAddressText("192.168.1.1", o.device.before.gateway);
+  ReadIPAddressText("10.0.0.10", o.device.ip);
+  ReadIPAddressText("255.255.255.0", o.device.mask);
+  ReadIPAddressText("10.0.0.1", o.device.gateway);
+  std::memcpy(o.device.mac, o.device.before.mac, 6);
+  o.result = result;
+  o.detail = detail;
+  o.interfaceName = "eth0";
+  return o;
+}
+
+TEST(OutcomeText, OneRowPerDeviceInEachFormat) {
+  const std::vector<DeviceOutcome> rows = {
+      Row(Outcome::Verified, "Hall\t\"A\"", ""),
+      Row(Outcome::NotFound, "", "no device answers for 00-1A-2B-3C-4D-01", false)};
+  EXPECT_EQ(cli::OutcomeText(rows, ExportFormat::Tsv),
+            "mac\tname\tinterface\tbefore_ip\tbefore_mask\tbefore_gateway\tbefore_mac\tafter_ip\t"
+            "after_mask\tafter_gateway\tafter_mac\tresult\tdetail\n"
+            "00-1A-2B-3C-4D-01\tHall\xEF\xBF\xBD\"A\"\teth0\t192.168.1.254\t255.255.255.0\t"
+            "192.168.1.1\t00-1A-2B-3C-4D-01\t10.0.0.10\t255.255.255.0\t10.0.0.1\t"
+            "00-1A-2B-3C-4D-01\tverified\t\n"
+            "00-1A-2B-3C-4D-01\t\teth0\t\t\t\t00-1A-2B-3C-4D-01\t\t\t\t\tnot-found\t"
+            "no device answers for 00-1A-2B-3C-4D-01\n");
+  const std::string csv = cli::OutcomeText(rows, ExportFormat::Csv);
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+            "mac,name,interface,before_ip,before_mask,before_gateway,before_mac,after_ip,"
+            "after_mask,after_gateway,after_mac,result,detail");
+  EXPECT_NE(csv.find("\r\n00-1A-2B-3C-4D-01,\"Hall\t\"\"A\"\"\",eth0,"), std::string::npos) << csv;
+  EXPECT_EQ(cli::OutcomeText(rows, ExportFormat::Json),
+            "[\n"
+            "  {\"mac\": \"00-1A-2B-3C-4D-01\", \"name\": \"Hall\\u0009\\\"A\\\"\", \"interface\": "
+            "\"eth0\", \"before\": {\"ip\": \"192.168.1.254\", \"mask\": \"255.255.255.0\", "
+            "\"gateway\": \"192.168.1.1\", \"mac\": \"00-1A-2B-3C-4D-01\"}, \"after\": {\"ip\": "
+            "\"10.0.0.10\", \"mask\": \"255.255.255.0\", \"gateway\": \"10.0.0.1\", \"mac\": "
+            "\"00-1A-2B-3C-4D-01\"}, \"result\": \"verified\", \"detail\": \"\"},\n"
+            "  {\"mac\": \"00-1A-2B-3C-4D-01\", \"name\": \"\", \"interface\": \"eth0\", "
+            "\"before\": {\"ip\": \"\", \"mask\": \"\", \"gateway\": \"\", \"mac\": "
+            "\"00-1A-2B-3C-4D-01\"}, \"after\": {\"ip\": \"\", \"mask\": \"\", \"gateway\": \"\", "
+            "\"mac\": \"\"}, \"result\": \"not-found\", \"detail\": \"no device answers for "
+            "00-1A-2B-3C-4D-01\"}\n"
+            "]\n");
+  EXPECT_EQ(cli::OutcomeText({}, ExportFormat::Json), "[]\n");
+}
+
+TEST(ExitStatus, OneMappingForEveryEnd) {
+  using cli::RunEnd;
+  const std::vector<DeviceOutcome> good = {Row(Outcome::Verified, "a", ""),
+                                           Row(Outcome::Unchanged, "b", "")};
+  const std::vector<DeviceOutcome> dry = {Row(Outcome::WouldChange, "a", "")};
+  EXPECT_EQ(cli::ExitStatusOf(RunEnd::Done, good), 0);
+  EXPECT_EQ(cli::ExitStatusOf(RunEnd::Done, dry), 0);
+  for (Outcome bad : {Outcome::NotConfirmed, Outcome::NotFound, Outcome::Refused}) {
+    std::vector<DeviceOutcome> rows = good;
+    rows.push_back(Row(bad, "c", ""));
+    EXPECT_EQ(cli::ExitStatusOf(RunEnd::Done, rows), 3) << OutcomeCode(bad);
+  }
+  EXPECT_EQ(cli::ExitStatusOf(RunEnd::Refused, good), 65);
+  EXPECT_EQ(cli::ExitStatusOf(RunEnd::CannotRun, good), 1);
+  EXPECT_EQ(cli::ExitStatusOf(RunEnd::CannotWrite, good), 74);
+  EXPECT_EQ(cli::ExitStatusOf(RunEnd::Interrupted, good, 143), 143);
+  EXPECT_EQ(cli::ExitStatusOf(RunEnd::Interrupted, good), 130);
+}
+
+TEST(PasswordInput, OneLineOfAtMostEightBytes) {
+  const struct {
+    const char* bytes;
+    bool good;
+    const char* password;
+  } cases[] = {
+      {"pw\n", true, "pw"},           {"pw\r\nmore", true, "pw"}, {"", true, ""},
+      {"12345678", true, "12345678"}, {"123456789\n", false, ""}, {" a b \n", true, " a b "}};
+  for (const auto& c : cases) {
+    std::string password = "old";
+    EXPECT_EQ(cli::PasswordFromLine(c.bytes, std::strlen(c.bytes), password), c.good) << c.bytes;
+    if (c.good) {
+      EXPECT_EQ(password, c.password);
+    }
+  }
+}
+
+TEST(PasswordInput, AFileOthersMayReadIsWarnedOf) {
+  commandtest::ScratchDir dir;
+  const std::string path = dir.Path() + "/pw";
+  std::ofstream(path) << "pw\n";
+  ::chmod(path.c_str(), 0600);
+  EXPECT_EQ(cli::ReadableByOthersWarning(path), "");
+  ::chmod(path.c_str(), 0640);
+  EXPECT_NE(cli::ReadableByOthersWarning(path).find("can be read by its group"), std::string::npos);
+  ::chmod(path.c_str(), 0644);
+  EXPECT_NE(cli::ReadableByOthersWarning(path).find("can be read by every user"),
+            std::string::npos);
+}
+
+}  // namespace
