@@ -39,6 +39,7 @@ ON_MESSAGE(LVM_DELETEALLITEMS, OnDeleteAllRows)
 ON_MESSAGE(LVM_DELETEITEM, OnDeleteRow)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(LVN_GETINFOTIPA, OnGetInfoTip)
+ON_NOTIFY_REFLECT_EX(LVN_ITEMCHANGED, OnItemChanged)
 ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRClick)
 ON_WM_CONTEXTMENU()
@@ -83,7 +84,8 @@ CTarvexView::~CTarvexView() = default;
 
 BOOL CTarvexView::PreCreateWindow(CREATESTRUCT& cs) {
   m_nViewMode = VIEW_REPORT;
-  cs.style |= WS_VISIBLE | LVS_REPORT;
+  // The rows a command works on stay visibly selected while its dialogs have the focus.
+  cs.style |= WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS;
   return CListViewEx::PreCreateWindow(cs);
 }
 
@@ -93,6 +95,8 @@ int CTarvexView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   EngineTimers& timers = *this;
   DeviceObserver& observer = *this;
   m_pEngine = std::make_unique<DeviceEngine>(timers, observer);
+  m_pCommandLog = std::make_unique<CommandLog>();
+  m_pEngine->SetCommandLog(m_pCommandLog.get());
   OnRefresh();
   return 0;
 }
@@ -191,6 +195,7 @@ LRESULT CTarvexView::OnDeleteAllRows(WPARAM wParam, LPARAM lParam) {
   // A row the control kept still reads its record: then every record stays until the next
   // emptying, or the view's end.
   if (Direct(LVM_GETITEMCOUNT) == 0) {
+    m_notConfirmed.clear();
     if (m_pEngine) m_pEngine->ForgetDevices();
     m_bRowsInKeyOrder = true;
   }
