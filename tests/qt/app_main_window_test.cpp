@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <memory>
 
 #include "platform/afx/CMenu.h"
@@ -233,6 +235,16 @@ TEST_F(MainWindowTest, TheMenuKeyOpensTheContextMenuWithItsFirstItemActiveForEnt
     EXPECT_EQ(modal.Prompts().size(), byKey ? 1u : 0u);
     EXPECT_EQ(modal.PendingSteps(), 0u);
   }
+}
+
+// Shown when the window is too narrow for every button.
+TEST_F(MainWindowTest, TheToolbarsOverflowButtonIsNamed) {
+  auto* more = window->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  ASSERT_NE(more, nullptr);
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(more);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->text(QAccessible::Name), QString("More Tools"));
+  EXPECT_FALSE(reader->text(QAccessible::Description).isEmpty());
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowEndsTheProgram) {
