@@ -15,7 +15,16 @@ const std::string kCauses =
     "\n\nLikely causes: a wrong password, a device that is still restarting, or a device on "
     "another network. Rows still listed are marked not confirmed until the next Refresh.";
 
-using ChangesConfirmed = CommandTest;
+class ChangesConfirmed : public CommandTest {
+ protected:
+  std::vector<std::string> Codes(int row) const {
+    std::vector<std::string> out;
+    for (const char* code : view->HintCodes(row)) out.emplace_back(code);
+    return out;
+  }
+};
+
+const std::vector<std::string> kNotConfirmed{"not-confirmed"};
 
 TEST_F(ChangesConfirmed, ADeviceThatShowsItsNewAddressIsConfirmedInTheMessagePane) {
   AddRows({kLab1, kLab2});
@@ -90,7 +99,7 @@ TEST_F(ChangesConfirmed, ADeviceThatDoesNotShowItsChangeIsNamedWithWhatItShowsNo
       EXPECT_EQ(Rows(), 0);
     } else {
       ASSERT_EQ(Rows(), 1);
-      EXPECT_EQ(view->HintCodes(0), std::vector<const char*>{"not-confirmed"});
+      EXPECT_EQ(Codes(0), kNotConfirmed);
     }
   }
 }
@@ -114,7 +123,7 @@ TEST_F(ChangesConfirmed, OnlyTheUnconfirmedAreListedAndMarkedUntilTheNextRefresh
             std::string::npos);
 
   const int lab2 = FindRow(kLab2.ip);
-  EXPECT_EQ(view->HintCodes(lab2), std::vector<const char*>{"not-confirmed"});
+  EXPECT_EQ(Codes(lab2), kNotConfirmed);
   EXPECT_TRUE(view->HintCodes(FindRow(kLab1Moved.ip)).empty());
   const std::string sentence =
       "Not confirmed: this device does not show the change that was sent to it (a wrong "
