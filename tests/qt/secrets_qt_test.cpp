@@ -29,7 +29,7 @@ std::atomic<bool> g_watching{false};
 std::atomic<int> g_released{0};  // blocks released holding a piece of the password
 std::vector<std::string> g_pieces;
 
-bool HoldsPiece(const void* block, std::size_t size) {
+[[maybe_unused]] bool HoldsPiece(const void* block, std::size_t size) {
   for (const std::string& piece : g_pieces)
     if (::memmem(block, size, piece.data(), piece.size()) != nullptr) return true;
   return false;
