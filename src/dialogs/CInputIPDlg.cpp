@@ -3,6 +3,8 @@
 #include <climits>
 
 #include "platform/afx/CDataExchange.h"
+#include "platform/afx/CWinApp.h"
+#include "platform/system/Resources.h"
 #include "res/ResourceIds.h"
 
 namespace {
@@ -24,6 +26,10 @@ int Atoi(const char* s) {
 
 void SplitAddress(DWORD address, BYTE octets[4]) {
   for (int i = 0; i < 4; ++i) octets[i] = static_cast<BYTE>(address >> (8 * (3 - i)));
+}
+
+std::uint32_t HostOrder(const BYTE octets[4]) {
+  return static_cast<std::uint32_t>(MAKEIPADDRESS(octets[0], octets[1], octets[2], octets[3]));
 }
 
 std::int32_t Differs(const BYTE a[4], const BYTE b[4]) {
@@ -89,10 +95,58 @@ BOOL CInputIPDlg::OnInitDialog() {
     f.control.SetAddress(
         static_cast<DWORD>(MAKEIPADDRESS(f.octets[0], f.octets[1], f.octets[2], f.octets[3])));
   }
+  ShowDevice(*this, m_device);
   return TRUE;
 }
 
+bool CInputIPDlg::AllFieldsFilled() {
+  const struct {
+    CIPAddressCtrl& control;
+    UINT message;
+  } addresses[] = {{m_ctlIP, IDS_IP_INCOMPLETE},
+                   {m_ctlMask, IDS_MASK_INCOMPLETE},
+                   {m_ctlGateway, IDS_GATEWAY_INCOMPLETE}};
+  for (const auto& a : addresses) {
+    DWORD ignored = 0;
+    if (a.control.GetAddress(ignored) == 4) continue;
+    AfxMessageBox(AfxLoadString(a.message), MB_ICONEXCLAMATION);
+    // The control's text has its four fields joined by ".", a blank one empty.
+    const std::string text = a.control.GetWindowText();
+    WORD field = 0;
+    for (std::size_t at = 0, end = 0; field < 4; ++field, at = end + 1) {
+      end = text.find('.', at);
+      if (end == std::string::npos) end = text.size();
+      if (end == at) break;
+    }
+    a.control.SetFieldFocus(field < 4 ? field : 0);
+    return false;
+  }
+  return true;
+}
+
+bool CInputIPDlg::Accepted() {
+  if (!(m_bIPChanged || m_bMaskChanged || m_bGatewayChanged) || !m_checkValues) return true;
+  const Verdict verdict =
+      m_checkValues(HostOrder(m_newIP), HostOrder(m_newMask), HostOrder(m_newGateway));
+  bool accepted = true;
+  switch (verdict.kind) {
+    case Verdict::Kind::Accept:
+      return true;
+    case Verdict::Kind::Refuse:
+      AfxMessageBox(verdict.message, MB_ICONEXCLAMATION);
+      accepted = false;
+      break;
+    case Verdict::Kind::Ask:
+      accepted = AfxMessageBox(verdict.message, MB_YESNO | MB_ICONQUESTION) == IDYES;
+      break;
+  }
+  if (!accepted)
+    if (HWND field = ::GetDlgItem(m_hWnd, verdict.field)) ::SetFocus(field);
+  return accepted;
+}
+
 void CInputIPDlg::OnOK() {
+  if (!AllFieldsFilled()) return;
   DWORD address = 0;
   m_ctlIP.GetAddress(address);
   SplitAddress(address, m_newIP);
@@ -103,5 +157,6 @@ void CInputIPDlg::OnOK() {
   m_bIPChanged = Differs(m_newIP, m_oldIP);
   m_bMaskChanged = Differs(m_newMask, m_oldMask);
   m_bGatewayChanged = Differs(m_newGateway, m_oldGateway);
+  if (!Accepted()) return;
   CDialog::OnOK();
 }

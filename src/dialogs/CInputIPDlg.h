@@ -1,11 +1,18 @@
 // The IP settings dialog: the device's IP address, subnet mask and gateway in three IP
 // address controls, pre-filled from the list's texts; after Confirm the new values, first
 // octet first, and one flag per value that says whether it differs from the one given.
+//
+// Confirm is refused, with a message and the caret in the first blank field, while a field of
+// any of the three addresses is blank: a blank field would go out as 0. When a value changed,
+// the caller's check (m_checkValues) may refuse the values, with its message, or ask whether
+// to go on; either way the dialog stays open for correction unless the user says yes.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "dialogs/DeviceCaption.h"
 #include "platform/afx/CDialog.h"
 #include "platform/afx/CIPAddressCtrl.h"
 #include "res/ResourceIds.h"
@@ -34,6 +41,19 @@ class CInputIPDlg : public CDialog {
   std::int32_t m_bIPChanged;
   std::int32_t m_bMaskChanged;
   std::int32_t m_bGatewayChanged;
+  // The device it changes, shown on the dialog's first lines and in its title.
+  DeviceCaption m_device;
+
+  // What the caller says of new values (host order, first octet highest) before the dialog
+  // closes: accept them, refuse them (message; the focus goes to field), or ask the message
+  // as a yes/no question (no: back to field).
+  struct Verdict {
+    enum class Kind { Accept, Refuse, Ask };
+    Kind kind = Kind::Accept;
+    std::string message;
+    int field = IDC_IP;
+  };
+  std::function<Verdict(std::uint32_t ip, std::uint32_t mask, std::uint32_t gateway)> m_checkValues;
 
   BOOL OnInitDialog() override;
 
@@ -45,4 +65,9 @@ class CInputIPDlg : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
+
+ private:
+  // False, with its message and the caret in its first blank field, when a control has one.
+  bool AllFieldsFilled();
+  bool Accepted();
 };

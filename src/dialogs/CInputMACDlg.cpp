@@ -15,3 +15,9 @@ void CInputMACDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_MAC, m_strMAC);
   DDV_MaxChars(pDX, m_strMAC, kMaxChars);
 }
+
+BOOL CInputMACDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ShowDevice(*this, m_device);
+  return TRUE;
+}

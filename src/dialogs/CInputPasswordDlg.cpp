@@ -24,3 +24,9 @@ void CInputPasswordDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_PASSWORD, m_strPassword);
   DDV_MaxChars(pDX, m_strPassword, kMaxChars);
 }
+
+BOOL CInputPasswordDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ShowDevice(*this, m_device);
+  return TRUE;
+}

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "dialogs/DeviceCaption.h"
 #include "platform/afx/CDialog.h"
 #include "res/ResourceIds.h"
 
@@ -20,6 +21,11 @@ class CInputPasswordDlg : public CDialog {
   static constexpr int kMaxChars = 8;
 
   std::string m_strPassword;
+
+  // The device it is for, shown on the dialog's first lines and in its title.
+  DeviceCaption m_device;
+
+  BOOL OnInitDialog() override;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

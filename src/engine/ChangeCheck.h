@@ -32,6 +32,9 @@ struct ExpectedChange {
   BYTE gateway[4] = {};
   BYTE mac[6] = {};
   bool alsoAddresses = false;  // a MAC change that also gives addresses (a plan's line)
+  // The one who asked shows the outcome itself (a plan's run: the command line's output,
+  // Assign Addresses' table); the window only marks the rows.
+  bool toldByAsker = false;
 };
 
 enum class ChangeResult { Verified, NotConfirmed, NotFound };

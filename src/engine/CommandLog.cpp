@@ -123,6 +123,7 @@ bool CommandLog::Sent(const CommandReport& report) {
       Head("sent", report.interfaceName, CommandName(report.datagram.command), report.target);
   line += ",\"new\":" + Asked(report);
   Field(line, "result", report.sent ? "sent" : "failed");
+  if (!report.sent && !report.why.empty()) Field(line, "detail", report.why);
   return Append(line + "}");
 }
 

@@ -1,6 +1,8 @@
 #include "engine/DeviceEngine.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "devices/DeviceHints.h"
 #include "platform/system/Resources.h"
@@ -253,14 +255,18 @@ DeviceEngine::SendResult DeviceEngine::Send(DEVICE_PACKET& packet, const DeviceT
 
   Pace();
   DatagramSocket& socket = m_socket.Socket();
+  errno = 0;
   const int sent =
       route.interfaceIndex > 0
           ? socket.SendOnInterface(datagram, sizeof datagram, m_settings.broadcastAddress,
                                    m_settings.devicePort, route.interfaceIndex)
           : socket.SendTo(datagram, sizeof datagram, m_settings.broadcastAddress,
                           m_settings.devicePort);
+  // The system's reason, when it gave one, for the message and the log.
+  const int error = errno;
   SecureWipe(datagram, sizeof datagram);
   report.sent = sent == static_cast<int>(DEVICE_PACKET_SIZE);
+  if (!report.sent && error != 0) report.why = std::strerror(error);
   if (m_log != nullptr) Log(m_log->Sent(report));
   m_observer.OnCommandSent(report);
   return report.sent ? SendResult::Sent : SendResult::Failed;

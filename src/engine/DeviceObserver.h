@@ -20,7 +20,7 @@ struct CommandReport {
   int interfaceIndex = 0;     // the interface it went out of; 0: where the address reaches
   std::string interfaceName;  // empty when not known
   bool sent = false;          // handed to the system, which took it
-  std::string why;            // when not sent: why, as a message names it
+  std::string why;            // when not sent: why, as a message names it (may be empty)
 };
 
 class DeviceObserver {

@@ -188,6 +188,7 @@ void PlanRun::SendNext() {
 ExpectedChange PlanRun::ExpectedOf(std::size_t device) const {
   const PlannedDevice& d = m_outcomes[device].device;
   ExpectedChange c;
+  c.toldByAsker = true;
   c.kind = d.kind;
   c.before = d.before;
   if (d.kind == ChangeKind::Mac) {

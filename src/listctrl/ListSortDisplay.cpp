@@ -136,7 +136,18 @@ void ListSortDisplay::EnableTint(bool on) {
     const COLORREF bk = m_link.BkColor();
     const int r = GetRValue(bk), g = GetGValue(bk), b = GetBValue(bk);
     auto lighter = [](int x) { return x < 232 ? x + x / 10 : 255; };
-    if (r > 240 && g > 240 && b > 240)
+    if (299 * r + 587 * g + 114 * b < 128000) {
+      // A dark background: a tenth of the way to the list's text colour, which a dark palette
+      // makes light (a tenth more of 36 is 39, which nobody sees).
+      const COLORREF text = static_cast<COLORREF>(m_link.Direct(LVM_GETTEXTCOLOR));
+      auto toward = [](int from, int to) { return from + (to - from) / 10; };
+      m_tint = RGB(static_cast<unsigned>(toward(r, GetRValue(text))),
+                   static_cast<unsigned>(toward(g, GetGValue(text))),
+                   static_cast<unsigned>(toward(b, GetBValue(text))));
+      if (m_tint == bk)
+        m_tint = RGB(static_cast<unsigned>(r + 24), static_cast<unsigned>(g + 24),
+                     static_cast<unsigned>(b + 24));
+    } else if (r > 240 && g > 240 && b > 240)
       m_tint = RGB(static_cast<unsigned>(r - 8), static_cast<unsigned>(g - 8),
                    static_cast<unsigned>(b - 8));
     else

@@ -26,7 +26,8 @@ class ListSortDisplay final {
   int State() const { return m_state; }
   bool IndicatorShown() const { return m_indicatorShown; }
   bool TintOn() const { return m_tintOn; }
-  // The sort column's tint; worked out from the list's background when the tint goes on.
+  // The sort column's tint; worked out when the tint goes on from the list's background (and,
+  // on a dark one, its text colour), so that it shows on light and dark palettes alike.
   COLORREF Tint() const { return m_tint; }
   // The arrows of level-1 headers and their images; null and -1 until they are built.
   HIMAGELIST ArrowImages() const { return m_arrows.GetSafeHandle(); }

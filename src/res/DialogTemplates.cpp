@@ -36,6 +36,7 @@ constexpr DWORD kIpField = WS_TABSTOP;
 constexpr DWORD kDefaultButton = BS_DEFPUSHBUTTON | WS_TABSTOP;
 constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr DWORD kGroup = BS_GROUPBOX;
+constexpr DWORD kDeviceText = SS_LEFT | SS_NOPREFIX;
 
 }  // namespace
 
@@ -43,35 +44,40 @@ void RegisterDialogTemplates() {
   RegisterFrameworkStrings();
   auto& dialogs = ResourceTable::Get().dialogs;
 
-  DialogTemplate ip = Frame(124, 138);
+  // Each dialog names the device it will change on its first two lines (IDC_DEVICE).
+  DialogTemplate ip = Frame(124, 162);
   ip.items = {
-      Item("SysIPAddress32", "", IDC_IP, kIpField, 12, 18, 100, 12),
-      Item("SysIPAddress32", "", IDC_MASK, kIpField, 12, 54, 100, 12),
-      Item("SysIPAddress32", "", IDC_GATEWAY, kIpField, 12, 90, 100, 12),
-      Item("Button", "Confirm", IDOK, kDefaultButton, 18, 114, 36, 18),
-      Item("Button", "Cancel", IDCANCEL, kButton, 72, 114, 36, 18),
-      Item("Button", "Input IP Address", -1, kGroup, 6, 6, 114, 30),
-      Item("Button", "Input Subnet Mask", -1, kGroup, 6, 42, 114, 30),
-      Item("Button", "Input Gateway IP", -1, kGroup, 6, 78, 114, 30),
+      Item("SysIPAddress32", "", IDC_IP, kIpField, 12, 42, 100, 12),
+      Item("SysIPAddress32", "", IDC_MASK, kIpField, 12, 78, 100, 12),
+      Item("SysIPAddress32", "", IDC_GATEWAY, kIpField, 12, 114, 100, 12),
+      Item("Button", "Confirm", IDOK, kDefaultButton, 18, 138, 36, 18),
+      Item("Button", "Cancel", IDCANCEL, kButton, 72, 138, 36, 18),
+      Item("Button", "Input IP Address", -1, kGroup, 6, 30, 114, 30),
+      Item("Button", "Input Subnet Mask", -1, kGroup, 6, 66, 114, 30),
+      Item("Button", "Input Gateway IP", -1, kGroup, 6, 102, 114, 30),
+      Item("Static", "", IDC_DEVICE, kDeviceText, 6, 6, 114, 20),
   };
   dialogs[IDD_IP] = ip;
 
-  DialogTemplate mac = Frame(124, 66);
+  // The field comes first, so that the focus starts in it and Enter confirms what was typed.
+  DialogTemplate mac = Frame(124, 90);
   mac.items = {
-      Item("Button", "Confirm", IDOK, kDefaultButton, 18, 42, 36, 18),
-      Item("Button", "Cancel", IDCANCEL, kButton, 72, 42, 36, 18),
-      Item("Button", "Input MAC", -1, kGroup, 6, 6, 114, 30),
-      Item("Edit", "", IDC_MAC, ES_LEFT | ES_UPPERCASE | WS_BORDER | WS_TABSTOP, 12, 18, 102, 12),
+      Item("Edit", "", IDC_MAC, ES_LEFT | ES_UPPERCASE | WS_BORDER | WS_TABSTOP, 12, 42, 102, 12),
+      Item("Button", "Confirm", IDOK, kDefaultButton, 18, 66, 36, 18),
+      Item("Button", "Cancel", IDCANCEL, kButton, 72, 66, 36, 18),
+      Item("Button", "Input MAC", -1, kGroup, 6, 30, 114, 30),
+      Item("Static", "", IDC_DEVICE, kDeviceText, 6, 6, 114, 20),
   };
   dialogs[IDD_MAC] = mac;
 
-  DialogTemplate password = Frame(124, 66);
+  DialogTemplate password = Frame(124, 90);
   password.items = {
       Item("Edit", "", IDC_PASSWORD,
-           ES_LEFT | ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 12, 18, 102, 12),
-      Item("Button", "Confirm", IDOK, kDefaultButton, 18, 42, 36, 18),
-      Item("Button", "Cancel", IDCANCEL, kButton, 72, 42, 36, 18),
-      Item("Button", "Input Password", -1, kGroup, 6, 6, 114, 30),
+           ES_LEFT | ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 12, 42, 102, 12),
+      Item("Button", "Confirm", IDOK, kDefaultButton, 18, 66, 36, 18),
+      Item("Button", "Cancel", IDCANCEL, kButton, 72, 66, 36, 18),
+      Item("Button", "Input Password", -1, kGroup, 6, 30, 114, 30),
+      Item("Static", "", IDC_DEVICE, kDeviceText, 6, 6, 114, 20),
   };
   dialogs[IDD_PASSWORD] = password;
 

@@ -38,6 +38,16 @@ ImageResource Picture(const std::string& name, int width, int height) {
   image.height = height;
   image.png = EmbeddedImageBytes(name + ".png");
   image.png2x = EmbeddedImageBytes(name + "@2x.png");
+  // A picture that would not read on a dark palette comes with a version for it.
+  std::vector<std::uint8_t> dark = EmbeddedImageBytes(name + "_dark.png");
+  if (!dark.empty()) {
+    auto onDark = std::make_shared<ImageResource>();
+    onDark->width = width;
+    onDark->height = height;
+    onDark->png = std::move(dark);
+    onDark->png2x = EmbeddedImageBytes(name + "_dark@2x.png");
+    image.onDark = std::move(onDark);
+  }
   return image;
 }
 

@@ -43,6 +43,8 @@ constexpr int IDC_ASSIGN_LIST = 1014;
 constexpr int IDC_ASSIGN_STATUS = 1015;
 constexpr int IDC_ASSIGN_UNDO = 1016;
 constexpr int IDC_ASSIGN_SEND = 1017;
+// The device a dialog will change (name, IP address, MAC), in each of the three dialogs.
+constexpr int IDC_DEVICE = 1030;
 
 // Pictures. The device icons of the list's image lists, by image index 1 to 6 (index 0 shows
 // the first one too).
@@ -115,3 +117,33 @@ constexpr UINT IDS_ASSIGN_UNDO_FILE = 40192;
 constexpr UINT IDS_ASSIGN_STOPPED = 40193;
 constexpr UINT IDS_ASSIGN_NOT_SENT = 40194;
 constexpr UINT IDS_ASSIGN_FIELDS = 40195;
+// Device commands: whether their changes took (%1 devices confirmed of %2; the box lists each
+// device not confirmed, %3), each line of that list (%1 the device, %2 what it was asked, %3
+// what it shows now), what a reset or firmware update asks, the not-confirmed hint, refusals
+// (%1 the device, %2 the devices sharing its address, %3 that address), a send the system did
+// not take (%1 the device, %2 why), rows left out (%1 the device), the IP settings dialog's
+// refusals (%1 the sentence of the address rule) and the command log's failure (%1 why).
+constexpr UINT IDS_CHANGES_CONFIRMED = 40140;
+constexpr UINT IDS_CHANGES_NOT_CONFIRMED = 40141;
+constexpr UINT IDS_NOT_CONFIRMED_SHOWS = 40142;
+constexpr UINT IDS_NOT_CONFIRMED_SILENT = 40143;
+constexpr UINT IDS_ASKED_RESET = 40144;
+constexpr UINT IDS_ASKED_FIRMWARE = 40145;
+constexpr UINT IDS_HINT_NOT_CONFIRMED = 40146;
+constexpr UINT IDS_SHARED_MAC_ADDRESS = 40147;
+constexpr UINT IDS_SHARED_IP_ADDRESS = 40148;
+constexpr UINT IDS_SEND_FAILED = 40149;
+constexpr UINT IDS_SEND_FAILED_UNKNOWN = 40150;
+constexpr UINT IDS_LEFT_OUT_GONE = 40151;
+constexpr UINT IDS_LEFT_OUT_UNSELECTED = 40152;
+constexpr UINT IDS_IP_INCOMPLETE = 40153;
+constexpr UINT IDS_MASK_INCOMPLETE = 40154;
+constexpr UINT IDS_GATEWAY_INCOMPLETE = 40155;
+constexpr UINT IDS_ADDRESS_REFUSED = 40156;
+constexpr UINT IDS_GATEWAY_OUTSIDE_ASK = 40157;
+constexpr UINT IDS_COMMAND_LOG_FAILED = 40158;
+// How those lines give a device's settings (%1 address, %2 mask, %3 gateway), its MAC (%1),
+// and a device that answers as before a firmware update (%1 name, %2 version).
+constexpr UINT IDS_SETTINGS_TEXT = 40159;
+constexpr UINT IDS_MAC_TEXT = 40160;
+constexpr UINT IDS_ANSWERS_AS_BEFORE = 40161;

@@ -74,6 +74,43 @@ void RegisterStringTable() {
       "Stopped. What was sent is in the undo plan and the command log; Close again to close.";
   s[IDS_ASSIGN_NOT_SENT] = "No password was given: nothing was sent.";
   s[IDS_ASSIGN_FIELDS] = "Enter the first address, the subnet mask and the gateway, then Preview.";
+  s[IDS_CHANGES_CONFIRMED] = "Changes confirmed: %1 of %2 devices.";
+  s[IDS_CHANGES_NOT_CONFIRMED] =
+      "Changes confirmed: %1 of %2 devices. After the new search these do not show their "
+      "change:\n\n%3\n\nLikely causes: a wrong password, a device that is still restarting, or "
+      "a device on another network. Rows still listed are marked not confirmed until the next "
+      "Refresh.";
+  s[IDS_NOT_CONFIRMED_SHOWS] = "%1: asked for %2; it shows %3.";
+  s[IDS_NOT_CONFIRMED_SILENT] = "%1: asked for %2; it did not answer.";
+  s[IDS_ASKED_RESET] = "a restart";
+  s[IDS_ASKED_FIRMWARE] = "firmware-update mode";
+  s[IDS_HINT_NOT_CONFIRMED] =
+      "Not confirmed: this device does not show the change that was sent to it (a wrong "
+      "password, a restart still under way, or another network).";
+  s[IDS_SHARED_MAC_ADDRESS] =
+      "%1 cannot be told apart from %2: they show the same MAC address %3, and this command "
+      "names its device by that address, so each of them would take it. Nothing was sent. Give "
+      "one of them another MAC address first (Modify MAC names a device by its IP address).";
+  s[IDS_SHARED_IP_ADDRESS] =
+      "%1 cannot be told apart from %2: they show the same IP address %3, and Modify MAC names "
+      "its device by that address, so each of them would take the new MAC address. Nothing was "
+      "sent. Give one of them another IP address first.";
+  s[IDS_SEND_FAILED] = "The command for %1 could not be sent: %2. Nothing reached the device.";
+  s[IDS_SEND_FAILED_UNKNOWN] = "the system did not take the datagram";
+  s[IDS_LEFT_OUT_GONE] = "%1 was left out: its row is no longer in the list.";
+  s[IDS_LEFT_OUT_UNSELECTED] = "%1 was left out: its row is no longer selected.";
+  s[IDS_IP_INCOMPLETE] = "The IP address is not complete: fill in all four fields.";
+  s[IDS_MASK_INCOMPLETE] = "The subnet mask is not complete: fill in all four fields.";
+  s[IDS_GATEWAY_INCOMPLETE] =
+      "The gateway is not complete: fill in all four fields (0.0.0.0 for no gateway).";
+  s[IDS_ADDRESS_REFUSED] = "%1 Correct it, or Cancel to leave the device as it is.";
+  s[IDS_GATEWAY_OUTSIDE_ASK] = "%1 Send it all the same?";
+  s[IDS_COMMAND_LOG_FAILED] =
+      "The command log cannot be written (%1). Commands still go out, but they are not "
+      "recorded.";
+  s[IDS_SETTINGS_TEXT] = "IP address %1, subnet mask %2, gateway %3";
+  s[IDS_MAC_TEXT] = "MAC %1";
+  s[IDS_ANSWERS_AS_BEFORE] = "%1, version %2, as before";
   s[AFX_IDS_APP_TITLE] = "Lanorix";
   s[AFX_IDS_IDLEMESSAGE] = "Ready";
   s[ID_INDICATOR_EXT] = "EXT";

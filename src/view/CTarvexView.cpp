@@ -39,6 +39,7 @@ ON_MESSAGE(LVM_DELETEALLITEMS, OnDeleteAllRows)
 ON_MESSAGE(LVM_DELETEITEM, OnDeleteRow)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(LVN_GETINFOTIPA, OnGetInfoTip)
+ON_NOTIFY_REFLECT_EX(LVN_ITEMCHANGED, OnItemChanged)
 ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRClick)
 ON_WM_CONTEXTMENU()
@@ -46,7 +47,6 @@ ON_COMMAND(ID_REFRESH, OnRefresh)
 ON_COMMAND(ID_VIEW_KEEP_WATCHING, OnViewKeepWatching)
 ON_UPDATE_COMMAND_UI(ID_VIEW_KEEP_WATCHING, OnUpdateViewKeepWatching)
 ON_NOTIFY_REFLECT_EX(LVN_INSERTITEM, OnRowInserted)
-ON_NOTIFY_REFLECT_EX(LVN_ITEMCHANGED, OnRowStateChanged)
 ON_COMMAND(ID_VIEW_AUTOARRANGE, OnViewAutoArrange)
 ON_UPDATE_COMMAND_UI(ID_VIEW_AUTOARRANGE, OnUpdateViewAutoArrange)
 ON_COMMAND(ID_VIEW_LARGEICON, OnViewLargeIcon)
@@ -89,7 +89,8 @@ CTarvexView::~CTarvexView() = default;
 
 BOOL CTarvexView::PreCreateWindow(CREATESTRUCT& cs) {
   m_nViewMode = VIEW_REPORT;
-  cs.style |= WS_VISIBLE | LVS_REPORT;
+  // The rows a command works on stay visibly selected while its dialogs have the focus.
+  cs.style |= WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS;
   return CListViewEx::PreCreateWindow(cs);
 }
 
@@ -99,6 +100,8 @@ int CTarvexView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   EngineTimers& timers = *this;
   DeviceObserver& observer = *this;
   m_pEngine = std::make_unique<DeviceEngine>(timers, observer);
+  m_pCommandLog = std::make_unique<CommandLog>();
+  m_pEngine->SetCommandLog(m_pCommandLog.get());
   OnRefresh();
   return 0;
 }
@@ -199,6 +202,7 @@ LRESULT CTarvexView::OnDeleteAllRows(WPARAM wParam, LPARAM lParam) {
   // emptying, or the view's end.
   if (Direct(LVM_GETITEMCOUNT) == 0) {
     WatchListEmptied();
+    m_notConfirmed.clear();
     if (m_pEngine) m_pEngine->ForgetDevices();
     m_bRowsInKeyOrder = true;
   }

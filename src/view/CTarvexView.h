@@ -77,10 +77,15 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   // closed; shown then in the status bar's message pane. 0 again at the next Refresh.
   std::uint64_t LostReplies() const { return m_pEngine ? m_pEngine->LostReplies() : 0; }
 
+  // A row whose device did not show the change a command sent it, found by the re-scan that
+  // checked it; marked until the list is next emptied. Beside the engine's DeviceHint bits.
+  static constexpr unsigned HINT_NOT_CONFIRMED = 1u << 16;
+
   // What the list knows of a row beyond its six texts, for the tooltip and exports. The hint
-  // codes of the row ("outside-subnet", "duplicate-ip", "link-local", in that order; none for
-  // a row without a device record), the interface that heard its device ("eth0") and this
-  // computer's address and prefix there ("10.77.0.1/24"); both empty when not known.
+  // codes of the row ("outside-subnet", "duplicate-ip", "link-local", "not-confirmed", in that
+  // order; none for a row without a device record), the interface that heard its device
+  // ("eth0") and this computer's address and prefix there ("10.77.0.1/24"); both empty when
+  // not known.
   std::vector<const char*> HintCodes(int row) const;
   std::string InterfaceName(int row) const;
   std::string LocalAddressText(int row) const;
@@ -114,7 +119,9 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
   // The tooltip of a row: its hints' sentences.
   void OnGetInfoTip(NMHDR* pNMHDR, LRESULT* pResult);
-  // The extension's colours, and rows with hints in the hint colour.
+  // The focus moved to another row: its hints' sentences in the message pane, for the keyboard.
+  BOOL OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+  // The extension's colours, and rows with hints in the hint colour with a mark on the icon.
   void OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
   void OnRClick(NMHDR* pNMHDR, LRESULT* pResult);
   // The keyboard's context menu (Menu key, Shift+F10: no point) opens at the focused row;
@@ -171,6 +178,12 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   void OnDiscoveryEnded(std::uint64_t lost) override;
   void OnPortUnavailable(const std::string& message) override;
   void OnCommandRefused(const CommandReport& report) override;
+  // A datagram the system did not take: which device and why.
+  void OnCommandSent(const CommandReport& report) override;
+  // The re-scan after a command ended: how many changes took, in the message pane; those
+  // that did not, in a message box, and their rows marked.
+  void OnChangesChecked(const std::vector<CheckedChange>& checked) override;
+  void OnCommandLogFailed(const std::string& why) override;
   // The engine's timers, on this window (EngineTimers).
   void StartTimer(EngineTimer timer, UINT ms) override;
   void StopTimer(EngineTimer timer) override;
@@ -191,6 +204,12 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   std::string WatchText(int row) const;
 
   void SetViewMode(ViewMode mode);
+  // Text in the status bar's message pane; the idle prompt again when it shows old, our own
+  // earlier text.
+  void ShowMessage(const std::string& text);
+  void ClearMessage(const std::string& old);
+  bool NotConfirmed(const CDeviceRecord* device) const;
+  void MarkNotConfirmed(const DeviceTarget& now);
   void ShowLostReplies(std::uint64_t lost);
   void ClearLostReplies();
   // Sorts all rows with m_nSortKey; afterwards they are known to be in its order.
@@ -201,9 +220,13 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   // Index at which a row belongs among rows in the order of m_nSortKey (binary search).
   int SortedPosition(const CDeviceRecord& row);
 
+  // The log goes after the engine that writes to it.
+  std::unique_ptr<CommandLog> m_pCommandLog;
   std::unique_ptr<DeviceEngine> m_pEngine;
   std::unique_ptr<WatchedRows> m_pWatched;
-  std::uint64_t m_nLostShown = 0;  // the count the message pane shows, 0 for none
+  std::vector<const CDeviceRecord*> m_notConfirmed;  // until the list is next emptied
+  std::string m_hintShown;                           // the focused row's hints, when shown
+  std::uint64_t m_nLostShown = 0;                    // the count the message pane shows, 0 for none
   int m_nOrderedKey = 0;
   bool m_bRowsInKeyOrder = false;
 };

@@ -19,6 +19,8 @@ e2e_init
 [[ -x "$driver" ]] || fail "$driver is missing"
 
 e2e_netns_setup cmd
+# The command log goes to the test's own folder.
+export XDG_STATE_HOME="$work/state"
 
 cat >"$work/seg1.devices" <<'DEV'
 # name | model | ip | mask | gateway | mac | version | password

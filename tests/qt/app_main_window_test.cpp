@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <memory>
 
 #include "platform/afx/CMenu.h"
@@ -184,6 +188,64 @@ TEST_F(MainWindowTest, ContextMenuOnScreenShowsItemStatesAndPrompts) {
   EXPECT_EQ(prompt, QString("Update Firmware which selects device。"));
   window->idleUpdate();
   EXPECT_EQ(PaneText(0), QString("Ready"));
+}
+
+// A menu a key opened has its first item active, so that the first Enter chooses it; one the
+// pointer opened has none, as before.
+TEST_F(MainWindowTest, TheMenuKeyOpensTheContextMenuWithItsFirstItemActiveForEnter) {
+  CListCtrl& list = view->GetListCtrl();
+  ASSERT_EQ(list.InsertItem(0, "Lab", 2), 0);
+  list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  host->setFocus();
+  for (bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "Menu key" : "right click");
+    modal = ScriptedModalDriver{};
+    if (byKey) modal.AnswerMessageBox();  // Modify IP: the row's device was never heard
+    QString active = "none";
+    bool popupSeen = false;
+    QTimer::singleShot(100, [&] {
+      auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (popup == nullptr) return;
+      popupSeen = true;
+      if (popup->activeAction() != nullptr) active = popup->activeAction()->text();
+      QKeyEvent enter(QEvent::KeyPress, byKey ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(popup, &enter);
+      // Still open (the key only made an item active): the test goes on, and fails.
+      if (QApplication::activePopupWidget() == popup) popup->close();
+    });
+    if (byKey) {
+      QKeyEvent menuKey(QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier);
+      QApplication::sendEvent(host, &menuKey);
+    } else {
+      // The pointer pressed last (a click in the list), then the menu opens as a right click
+      // opens it.
+      const QPoint at(host->width() - 5, host->height() - 5);
+      QMouseEvent press(QEvent::MouseButtonPress, at, host->mapToGlobal(at), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(host, &press);
+      QMouseEvent release(QEvent::MouseButtonRelease, at, host->mapToGlobal(at), Qt::LeftButton,
+                          Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(host, &release);
+      CMenu context;
+      ASSERT_TRUE(context.LoadMenu(142));
+      context.GetSubMenu(0)->TrackPopupMenu(0, 20, 20, frame->GetActiveView());
+    }
+    ASSERT_TRUE(popupSeen);
+    EXPECT_EQ(active, byKey ? QString("Modify IP") : QString("none"));
+    // The first Enter ran the command: its message came.
+    EXPECT_EQ(modal.Prompts().size(), byKey ? 1u : 0u);
+    EXPECT_EQ(modal.PendingSteps(), 0u);
+  }
+}
+
+// Shown when the window is too narrow for every button.
+TEST_F(MainWindowTest, TheToolbarsOverflowButtonIsNamed) {
+  auto* more = window->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  ASSERT_NE(more, nullptr);
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(more);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->text(QAccessible::Name), QString("More Tools"));
+  EXPECT_FALSE(reader->text(QAccessible::Description).isEmpty());
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowEndsTheProgram) {

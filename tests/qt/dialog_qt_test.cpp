@@ -105,8 +105,9 @@ TEST_F(QtDialogs, TypingIntoTheMacFieldGivesCapitalsUpToSeventeenCharacters) {
     QLineEdit* field = Edit(d, 1004);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), QStringLiteral("00-1a-2B-3C-4D-5"));
-    EXPECT_EQ(QApplication::focusWidget(), d.widgetFor(IDOK)) << "Confirm is the first tab stop";
-    field->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the field is the first tab stop";
+    EXPECT_EQ(field->selectedText(), field->text()) << "typing at once replaces it";
+    Key(field, Qt::Key_End);
     Type(d, QStringLiteral("ab"));
     EXPECT_EQ(field->text(), QStringLiteral("00-1a-2B-3C-4D-5A"));
     Key(field, Qt::Key_Return);

@@ -25,7 +25,8 @@ TEST_P(DeviceInstruction, SendsTheCommandByteTheTargetMacAndThePasswordOnly) {
       CommandsSent(),
       (std::vector<Bytes>{Datagram(
           GetParam().byte, {{12, {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}}, {42, Text("abc")}})}));
-  EXPECT_EQ(Shown(IDD_PASSWORD).size(), 1u);
+  ASSERT_EQ(Shown(IDD_PASSWORD).size(), 1u);
+  EXPECT_EQ(Shown(IDD_PASSWORD)[0]->ControlText(IDC_DEVICE), "Lab\n10.0.0.5, 00-1A-2B-3C-4D-5E");
 }
 
 TEST_P(DeviceInstruction, EightBytePasswordFillsTheFieldUpToItsLastTwoBytes) {
@@ -82,19 +83,17 @@ TEST_P(DeviceInstruction, AllPasswordsCancelledLeaveTheListAndTheClockAlone) {
   EXPECT_EQ(clock.SleptMs(), 0u);
 }
 
-TEST_P(DeviceInstruction, PortTakenShowsThePortMessagePerRowAfterItsPassword) {
+TEST_P(DeviceInstruction, PortTakenShowsThePortMessagePerDeviceInsteadOfItsPassword) {
   AddRows({kLab1, kLab2});
   Select({0, 1});
   CloseDiscoveryWindow();
   network.SetPortTaken(4000);
-  ExpectPassword("pw");
   modal.AnswerMessageBox();
-  ExpectPassword("pw");
   modal.AnswerMessageBox();
   Run(GetParam().command);
-  ASSERT_EQ(modal.Prompts().size(), 4u);
-  EXPECT_EQ(modal.Prompts()[1].text, "Socket port '4000' Open fail ！");
-  EXPECT_EQ(modal.Prompts()[3].text, "Socket port '4000' Open fail ！");
+  EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{"Socket port '4000' Open fail ！",
+                                                      "Socket port '4000' Open fail ！"}));
+  EXPECT_TRUE(Shown(IDD_PASSWORD).empty());
   EXPECT_TRUE(network.Sent().empty());
   EXPECT_EQ(Rows(), 2);
   EXPECT_FALSE(RescanRunning());

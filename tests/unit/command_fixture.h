@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -16,8 +17,10 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "command_env.h"
 #include "engine/EngineSettings.h"
 #include "interface_fixture.h"
+#include "platform/afx/CStatusBar.h"
 #include "protocol/AddressText.h"
 #include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
@@ -70,10 +73,12 @@ class SleepWatch final : public TimerService {
   void KillTimers(HWND hwnd) override { m_clock.KillTimers(hwnd); }
   void Sleep(UINT ms) override {
     rowsWhenSleeping.push_back(m_rows());
+    if (onSleep) onSleep();
     m_clock.Sleep(ms);
   }
   std::uint64_t NowMs() const override { return m_clock.NowMs(); }
   std::vector<int> rowsWhenSleeping;
+  std::function<void()> onSleep;  // what happens meanwhile (an interface goes down ...)
 
  private:
   ManualClock& m_clock;
@@ -91,6 +96,8 @@ class CommandTest : public apptest::AppFixture {
   }
 
   void SetUp() override {
+    // The command log goes to the test's own folder, never the user's.
+    env.Set("XDG_STATE_HOME", state.Path());
     AppFixture::SetUp();
     EngineSettings::Process() = EngineSettings{};
     network.SetInterfaces({Interface(kEth0, "eth0", 0x0A000064u, 24)});
@@ -112,6 +119,18 @@ class CommandTest : public apptest::AppFixture {
   }
 
   CListCtrl& List() { return view->GetListCtrl(); }
+  // The command log's lines, in order.
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(state.Path() + "/lanorix/commands.jsonl");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // The status bar's message pane.
+  std::string MessagePane() {
+    CStatusBar* bar = Frame()->GetMessageBar();
+    return bar != nullptr ? bar->GetPaneText(0) : std::string();
+  }
   int Rows() { return List().GetItemCount(); }
   // The discovery window's closing tick: the socket is closed until a command makes it again.
   void CloseDiscoveryWindow() {
@@ -243,9 +262,27 @@ class CommandTest : public apptest::AppFixture {
       if (p.kind == ScriptedModalDriver::Prompt::Kind::MessageBox) out.push_back(p.text);
     return out;
   }
+  // The re-scan after a command: its timer fires, the devices given answer it (heard on eth0,
+  // showing the texts given), and its discovery window closes: the changes are checked then.
+  void Rescan(std::initializer_list<Device> answering) {
+    ASSERT_TRUE(RescanRunning());
+    clock.Advance(RescanDue() - clock.NowMs());
+    for (const Device& d : answering) {
+      DatagramInfo where;
+      where.interfaceIndex = kEth0;
+      where.localAddr = 0x0A000064u;
+      ASSERT_TRUE(network.Inject(4000, Reply(d), where)) << d.name;
+    }
+    network.Deliver();
+    for (int step = 0; step < 3 && network.IsBound(4000); ++step)
+      clock.Advance(CTarvexView::DISCOVERY_STEP_MS);
+    ASSERT_FALSE(network.IsBound(4000)) << "the discovery window is closed";
+  }
   bool RescanRunning() const { return clock.IsRunning(view->m_hWnd, CTarvexView::TIMER_RESCAN); }
   std::uint64_t RescanDue() const { return clock.DueAt(view->m_hWnd, CTarvexView::TIMER_RESCAN); }
 
+  ScopedEnv env;
+  ScratchDir state;
   CTarvexView* view = nullptr;
   SleepWatch sleepWatch{clock, [this] { return Rows(); }};
   // The commands' Sleep goes through the watch once the program has started.

@@ -1,5 +1,6 @@
-// Modify MAC: the MAC dialog and a password prompt per selected row, one set-MAC datagram that
-// names the device by its IP address; Cancel in the MAC dialog ends the command.
+// Modify MAC: the MAC dialog and a password prompt per chosen device, one set-MAC datagram
+// that names the device by its IP address; a MAC left as it was sends nothing; Cancel in the
+// MAC dialog ends the walk.
 #include "command_fixture.h"
 #include "protocol/TypedAddress.h"
 #include "res/ResourceIds.h"
@@ -24,27 +25,41 @@ TEST_F(ModifyMAC, SendsTheNewMacToTheDeviceNamedByItsAddress) {
   EXPECT_EQ(Shown(IDD_MAC).at(0)->ControlText(IDC_MAC), "00-00-00-00-00-07");
 }
 
-TEST_F(ModifyMAC, ConfirmingWithoutEditingSendsThePresentMacBack) {
+TEST_F(ModifyMAC, EnterAtOnceLeavesTheMacAsItIsAndAsksNoPassword) {
   AddRows({kLab2});
   Select({0});
-  ExpectMAC(nullptr);
-  ExpectPassword("");
+  modal.ExpectDialog(IDD_MAC, [](CDialog& d) {
+    EXPECT_EQ(GetFocus(), GetDlgItem(d.m_hWnd, IDC_MAC)) << "the focus starts in the field";
+    User::PressKey(d, VK_RETURN);
+  });
   Run(ID_MODIFY_MAC);
-  EXPECT_EQ(CommandsSent(),
-            (std::vector<Bytes>{
-                Datagram('<', {{4, {10, 0, 0, 6}}, {12, {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x02}}})}));
+  EXPECT_TRUE(Shown(IDD_PASSWORD).empty());
+  EXPECT_TRUE(network.Sent().empty());
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_FALSE(RescanRunning());
+  EXPECT_EQ(Shown(IDD_MAC).at(0)->ControlText(IDC_DEVICE), "Lab-2\n10.0.0.6, 00-1A-2B-3C-4D-02");
 }
 
-TEST_F(ModifyMAC, CancelInTheMacDialogEndsTheCommandWithoutEmptyingOrScanning) {
+TEST_F(ModifyMAC, CancelInTheMacDialogEndsTheWalkButWhatWasSentIsStillScannedFor) {
   AddRows({kLab1, kLab2, kLab3});
   Select({0, 1, 2});
   ExpectMAC("00-1A-2B-3C-4D-11");
   ExpectPassword("pw");
   ExpectCancel(IDD_MAC);
   Run(ID_MODIFY_MAC);
-  EXPECT_EQ(CommandsSent().size(), 1u) << "the first row's datagram is gone already";
+  EXPECT_EQ(CommandsSent().size(), 1u);
   EXPECT_EQ(Shown(IDD_MAC).size(), 2u) << "no dialog for the third row";
-  EXPECT_EQ(Rows(), 3);
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_TRUE(RescanRunning()) << "the change sent to the first device is checked";
+}
+
+TEST_F(ModifyMAC, CancelInTheFirstMacDialogLeavesEverythingAlone) {
+  AddRows({kLab1, kLab2});
+  Select({0, 1});
+  ExpectCancel(IDD_MAC);
+  Run(ID_MODIFY_MAC);
+  EXPECT_TRUE(network.Sent().empty());
+  EXPECT_EQ(Rows(), 2);
   EXPECT_FALSE(RescanRunning());
   EXPECT_EQ(clock.SleptMs(), 0u);
 }
@@ -82,21 +97,20 @@ TEST_F(ModifyMAC, ASentDatagramHoldsTheThreadThenEmptiesTheListAndScans3000msLat
 }
 
 // The socket stays open while the discovery window is; once its end has closed it, another
-// program may take the port.
-TEST_F(ModifyMAC, PortTakenShowsThePortMessageAfterThePasswordAndGoesOn) {
+// program may take the port: then no password is asked for nothing.
+TEST_F(ModifyMAC, PortTakenShowsThePortMessageInsteadOfThePasswordAndGoesOn) {
   AddRows({kLab1, kLab2});
   Select({0, 1});
   CloseDiscoveryWindow();
   network.SetPortTaken(4000);
   ExpectMAC("00-1A-2B-3C-4D-11");
-  ExpectPassword("pw");
   modal.AnswerMessageBox();
   ExpectMAC("00-1A-2B-3C-4D-22");
-  ExpectPassword("pw");
   modal.AnswerMessageBox();
   Run(ID_MODIFY_MAC);
-  EXPECT_EQ(MessageBoxes().size(), 2u);
-  EXPECT_EQ(modal.Prompts().at(2).text, "Socket port '4000' Open fail ！");
+  EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{"Socket port '4000' Open fail ！",
+                                                      "Socket port '4000' Open fail ！"}));
+  EXPECT_TRUE(Shown(IDD_PASSWORD).empty());
   EXPECT_TRUE(network.Sent().empty());
   EXPECT_EQ(Rows(), 2);
   EXPECT_FALSE(RescanRunning());
@@ -109,6 +123,8 @@ TEST_F(ModifyMAC, RefusedTextBringsTheDialogBackWithTheTypedTextForCorrection) {
   modal.AnswerMessageBox();
   modal.ExpectDialog(IDD_MAC, [](CDialog& d) {
     EXPECT_EQ(User::Text(d, IDC_MAC), "001A2B3C4D");
+    // The End key: the text is selected, as on opening.
+    ::SendMessage(GetDlgItem(d.m_hWnd, IDC_MAC), EM_SETSEL, static_cast<WPARAM>(-1), 0);
     User::Type(d, IDC_MAC, "5e");
     User::Click(d, IDOK);
   });

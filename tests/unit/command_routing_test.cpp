@@ -58,12 +58,12 @@ TEST_F(CommandRoute, EveryCommandFollowsItsRow) {
   } cases[] = {
       {"Modify IP", ID_MODIFY_IP, ':',
        [this] {
-         ExpectIP("10.1.0.9", "", "");
+         ExpectIP("10.0.0.9", "", "");
          ExpectPassword("pw");
        }},
       {"Modify MAC", ID_MODIFY_MAC, '<',
        [this] {
-         ExpectMAC(nullptr);
+         ExpectMAC("00-1A-2B-3C-4D-22");
          ExpectPassword("pw");
        }},
       {"Soft Reset", ID_SOFT_RESET, '=', [this] { ExpectPassword("pw"); }},
@@ -79,7 +79,8 @@ TEST_F(CommandRoute, EveryCommandFollowsItsRow) {
     c.script();
     Run(c.command);
     EXPECT_EQ(Sends(), (std::vector<std::pair<char, int>>{{c.byte, kEth1}}));
-    clock.Advance(10000);  // the re-scan, then the window's end
+    modal.AnswerMessageBox();  // nothing answers the re-scan here: not confirmed
+    clock.Advance(10000);      // the re-scan, then the window's end
   }
 }
 
@@ -136,6 +137,7 @@ TEST_F(CommandRoute, ADeviceWhoseInterfaceIsDownOrGoneGetsNothingAndTheUserIsTol
     const auto& box = modal.Prompts().back();
     EXPECT_EQ(box.caption, "Lanorix");
     EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONEXCLAMATION);
+    modal.AnswerMessageBox();  // the first device's change, not confirmed
     clock.Advance(10000);
   }
 }
@@ -162,22 +164,18 @@ TEST_F(CommandRoute, AnInterfaceThatGoesDownWhileThePasswordIsTypedSendsNothing)
 TEST_F(CommandRoute, ModifyIPStopsAtTheFirstDatagramThatCannotGo) {
   AddRows({kLab2}, kEth1);
   Select({0});
+  // Paced: the engine waits before the second datagram, and meanwhile eth1 goes down.
+  view->Engine().SetMaxRate(10);
+  sleepWatch.onSleep = [this] { SetEth1(false); };
   ExpectIP("10.1.0.9", "255.255.0.0", "10.1.0.1");
-  modal.ExpectDialog(IDD_PASSWORD, [this](CDialog& d) {
-    User::Type(d, IDC_PASSWORD, "pw");
-    User::Click(d, IDOK);
-  });
-  modal.ExpectDialog(IDD_PASSWORD, [this](CDialog& d) {
-    User::Type(d, IDC_PASSWORD, "pw");
-    SetEth1(false);
-    User::Click(d, IDOK);
-  });
+  ExpectPassword("pw");
   modal.AnswerMessageBox();
   Run(ID_MODIFY_IP);
-  // The address went; the mask found its interface down, and the gateway was not asked for.
+  // The address went; the mask found its interface down, and the gateway was not sent.
   EXPECT_EQ(Sends(), (std::vector<std::pair<char, int>>{{':', kEth1}}));
-  EXPECT_EQ(Shown(IDD_PASSWORD).size(), 2u);
-  EXPECT_EQ(MessageBoxes().size(), 1u);
+  EXPECT_EQ(Shown(IDD_PASSWORD).size(), 1u);
+  ASSERT_EQ(MessageBoxes().size(), 1u);
+  EXPECT_NE(MessageBoxes()[0].find("could not be sent"), std::string::npos) << MessageBoxes()[0];
   EXPECT_TRUE(RescanRunning()) << "one datagram went: the list is scanned again";
 }
 

@@ -5,6 +5,7 @@
 #include "platform/afx/CDialog.h"
 #include "platform/afx/CWinApp.h"
 #include "platform/afx/CWnd.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
@@ -62,16 +63,19 @@ TEST_F(ModalDriverTest, ControlsAreCreatedInTemplateOrderAtMappedPositions) {
   CDialog dlg(9);
   driver.ExpectDialog(9, [](CDialog& d) {
     const auto& controls = d.GetControlWindows();
-    ASSERT_EQ(controls.size(), 8u);
+    ASSERT_EQ(controls.size(), 9u);
     EXPECT_EQ(GetDlgCtrlID(controls[0]), 1000);
     EXPECT_EQ(controls[0]->className, "SysIPAddress32");
     EXPECT_EQ(GetDlgCtrlID(controls[3]), IDOK);
     EXPECT_EQ(GetDlgCtrlID(controls[5]), -1);
+    EXPECT_EQ(GetDlgCtrlID(controls[8]), IDC_DEVICE);
+    EXPECT_EQ(controls[8]->className, "Static");
     // Headless base units 7 x 16: x = du * 7 / 4, y = du * 16 / 8, rounded.
-    EXPECT_EQ(controls[0]->rect, (RECT{21, 36, 21 + 175, 36 + 24}));
+    EXPECT_EQ(controls[0]->rect, (RECT{21, 84, 21 + 175, 84 + 24}));
+    EXPECT_EQ(controls[8]->rect, (RECT{11, 12, 11 + 199, 12 + 40}));
     RECT client;
     GetClientRect(d.m_hWnd, &client);
-    EXPECT_EQ(client, (RECT{0, 0, 217, 276}));
+    EXPECT_EQ(client, (RECT{0, 0, 217, 324}));
     EXPECT_EQ(d.m_hWnd->text, "Dialog Frame");
     // Tab order: creation order, group boxes skipped, wrapping round.
     HWND h = controls[0];

@@ -84,15 +84,15 @@ TEST_F(InputIPDialog, ConfirmSetsEachFlagFromTheFinalValues) {
        {0, 1, 0},
        {255, 255, 255, 128},
        {10, 0, 0, 1}},
-      {"gateway cleared",
+      {"no gateway typed",
        "10.0.0.1",
-       [](CDialog& d) { SendMessage(GetDlgItem(d.m_hWnd, 1002), IPM_CLEARADDRESS, 0, 0); },
+       [](CDialog& d) { User::Type(d, 1002, "0.0.0.0"); },
        {0, 0, 1},
        {255, 255, 255, 0},
        {0, 0, 0, 0}},
-      {"gateway cleared when it was 0.0.0.0",
+      {"no gateway typed when it was 0.0.0.0",
        "0.0.0.0",
-       [](CDialog& d) { SendMessage(GetDlgItem(d.m_hWnd, 1002), IPM_CLEARADDRESS, 0, 0); },
+       [](CDialog& d) { User::Type(d, 1002, "0.0.0.0"); },
        {0, 0, 0},
        {255, 255, 255, 0},
        {0, 0, 0, 0}},
@@ -160,6 +160,124 @@ TEST_F(InputIPDialog, CancelLeavesThePreviousResultsInPlace) {
     EXPECT_EQ(Of(dlg.m_newIP), (Octets{10, 0, 0, 6}));
     EXPECT_EQ(dlg.m_bIPChanged, 1);
   }
+}
+
+struct BlankCase {
+  const char* name;
+  int control;
+  const char* text;  // the control's fields joined by ".", a blank one empty
+  const char* message;
+  const char* filled;  // after typing 9 where the caret is
+};
+
+TEST_F(InputIPDialog, ABlankFieldKeepsConfirmRefusedWithTheCaretInIt) {
+  const BlankCase cases[] = {
+      {"last field of the address", 1000, "10.91.0.",
+       "The IP address is not complete: fill in all four fields.", "10.91.0.9"},
+      {"whole mask", 1001, "...", "The subnet mask is not complete: fill in all four fields.",
+       "9..."},
+      {"second field of the gateway", 1002, "10..0.1",
+       "The gateway is not complete: fill in all four fields (0.0.0.0 for no gateway).",
+       "10.9.0.1"},
+  };
+  for (const BlankCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver = ScriptedModalDriver{};
+    CInputIPDlg dlg;
+    bool checked = false;
+    dlg.m_checkValues = [&checked](std::uint32_t, std::uint32_t, std::uint32_t) {
+      checked = true;
+      return CInputIPDlg::Verdict{};
+    };
+    driver.ExpectDialog(9, [&c](CDialog& d) {
+      User::SetText(d, c.control, c.text);
+      User::Click(d, IDOK);
+      EXPECT_FALSE(d.IsModalEnded());
+      EXPECT_EQ(GetFocus(), GetDlgItem(d.m_hWnd, c.control));
+      // The caret is in the blank field: what is typed now fills it.
+      User::Type(d, c.control, "9");
+      EXPECT_EQ(User::Text(d, c.control), c.filled);
+      User::Click(d, IDCANCEL);
+    });
+    driver.AnswerMessageBox();
+    dlg.m_strIP = "10.0.0.5";
+    dlg.m_strMask = "255.255.255.0";
+    dlg.m_strGateway = "10.0.0.1";
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(driver.Prompts().size(), 2u);
+    EXPECT_EQ(driver.Prompts()[1].text, c.message);
+    EXPECT_EQ(driver.Prompts()[1].type & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_FALSE(checked) << "incomplete values are not judged";
+  }
+}
+
+struct VerdictCase {
+  const char* name;
+  CInputIPDlg::Verdict::Kind kind;
+  int answer;      // to the message box
+  INT_PTR result;  // of the dialog
+  UINT type;       // of the message box
+};
+
+TEST_F(InputIPDialog, TheCallersCheckRefusesOrAsksAndANoKeepsTheDialogForCorrection) {
+  using Kind = CInputIPDlg::Verdict::Kind;
+  const VerdictCase cases[] = {
+      {"refused", Kind::Refuse, IDOK, IDCANCEL, MB_ICONEXCLAMATION},
+      {"asked, no", Kind::Ask, IDNO, IDCANCEL, MB_YESNO | MB_ICONQUESTION},
+      {"asked, yes", Kind::Ask, IDYES, IDOK, MB_YESNO | MB_ICONQUESTION},
+  };
+  for (const VerdictCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver = ScriptedModalDriver{};
+    CInputIPDlg dlg;
+    std::array<std::uint32_t, 3> seen{};
+    dlg.m_checkValues = [&c, &seen](std::uint32_t ip, std::uint32_t mask, std::uint32_t gw) {
+      seen = {ip, mask, gw};
+      return CInputIPDlg::Verdict{c.kind, "what the caller says", 1002};
+    };
+    dlg.m_strIP = "10.0.0.5";
+    dlg.m_strMask = "255.255.255.0";
+    dlg.m_strGateway = "10.0.0.1";
+    driver.ExpectDialog(9, [&c](CDialog& d) {
+      User::Type(d, 1000, "10.0.0.6");
+      User::Click(d, IDOK);
+      if (c.result == IDOK) return;
+      EXPECT_FALSE(d.IsModalEnded());
+      EXPECT_EQ(GetFocus(), GetDlgItem(d.m_hWnd, 1002)) << "back to the field the caller named";
+      User::Click(d, IDCANCEL);
+    });
+    driver.AnswerMessageBox(c.answer);  // comes up inside the dialog step
+    EXPECT_EQ(dlg.DoModal(), c.result);
+    EXPECT_EQ(seen, (std::array<std::uint32_t, 3>{0x0A000006u, 0xFFFFFF00u, 0x0A000001u}));
+    ASSERT_EQ(driver.Prompts().size(), 2u);
+    EXPECT_EQ(driver.Prompts()[1].text, "what the caller says");
+    EXPECT_EQ(driver.Prompts()[1].type, c.type);
+  }
+}
+
+TEST_F(InputIPDialog, ValuesLeftAsTheyWereAreNotJudged) {
+  CInputIPDlg dlg;
+  bool checked = false;
+  dlg.m_checkValues = [&checked](std::uint32_t, std::uint32_t, std::uint32_t) {
+    checked = true;
+    return CInputIPDlg::Verdict{CInputIPDlg::Verdict::Kind::Refuse, "no", 1000};
+  };
+  // A device that shows an address no rule would let it have can still be looked at.
+  EXPECT_EQ(
+      Show(dlg, "0.0.0.0", "255.0.255.0", "9.9.9.9", [](CDialog& d) { User::Click(d, IDOK); }),
+      IDOK);
+  EXPECT_FALSE(checked);
+}
+
+TEST_F(InputIPDialog, NamesTheDeviceOnItsFirstLinesAndInItsTitle) {
+  CInputIPDlg dlg;
+  dlg.m_device = DeviceCaption{"Lab\n1", "10.0.0.5, 00-1A-2B-3C-4D-01"};
+  Show(dlg, "10.0.0.5", "255.255.255.0", "10.0.0.1", [](CDialog& d) {
+    EXPECT_EQ(d.GetWindowText(), "Lab 1 (10.0.0.5, 00-1A-2B-3C-4D-01)");
+    User::Click(d, IDCANCEL);
+  });
+  EXPECT_EQ(driver.Prompts().at(0).ControlText(IDC_DEVICE), "Lab 1\n10.0.0.5, 00-1A-2B-3C-4D-01")
+      << "a line break in a name does not make a third line";
 }
 
 TEST_F(InputIPDialog, EnterInAnIpFieldConfirms) {

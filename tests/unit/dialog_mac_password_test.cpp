@@ -9,6 +9,12 @@ namespace {
 constexpr int kMacField = 1004;
 constexpr int kPasswordField = 1001;
 
+// The caret to the end of the field, as the End key puts it: the field's text is selected when
+// the dialog opens.
+void CaretToEnd(CDialog& d, int id) {
+  ::SendMessage(GetDlgItem(d.m_hWnd, id), EM_SETSEL, static_cast<WPARAM>(-1), 0);
+}
+
 class InputMACDialog : public DialogTest {
  protected:
   INT_PTR Show(CInputMACDlg& dlg, const std::string& mac, ScriptedModalDriver::DialogStep step) {
@@ -18,12 +24,21 @@ class InputMACDialog : public DialogTest {
   }
 };
 
-TEST_F(InputMACDialog, EnterAtOnceConfirmsTheTextUnchangedBecauseConfirmHasTheFocus) {
+TEST_F(InputMACDialog, TheFocusStartsInTheFieldWithItsTextSelectedSoTypingReplacesIt) {
   CInputMACDlg dlg;
   INT_PTR result = Show(dlg, "00-1A-2B-3C-4D-5E", [](CDialog& d) {
-    EXPECT_EQ(GetFocus(), GetDlgItem(d.m_hWnd, IDOK));
+    EXPECT_EQ(GetFocus(), GetDlgItem(d.m_hWnd, kMacField));
+    User::Type(d, kMacField, "00-1a-2b-3c-4d-60");
     User::PressKey(d, VK_RETURN);
   });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dlg.m_strMAC, "00-1A-2B-3C-4D-60");
+  EXPECT_EQ(driver.Prompts().at(0).ControlText(kMacField), "00-1A-2B-3C-4D-5E");
+}
+
+TEST_F(InputMACDialog, EnterAtOnceConfirmsTheTextUnchanged) {
+  CInputMACDlg dlg;
+  INT_PTR result = Show(dlg, "00-1A-2B-3C-4D-5E", [](CDialog& d) { User::PressKey(d, VK_RETURN); });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(dlg.m_strMAC, "00-1A-2B-3C-4D-5E");
   EXPECT_EQ(driver.Prompts().at(0).ControlText(kMacField), "00-1A-2B-3C-4D-5E");
@@ -33,6 +48,7 @@ TEST_F(InputMACDialog, PlacedTextStaysAsGivenWhileTypedLettersBecomeCapitals) {
   CInputMACDlg dlg;
   Show(dlg, "00-1a-2b", [](CDialog& d) {
     EXPECT_EQ(User::Text(d, kMacField), "00-1a-2b");
+    CaretToEnd(d, kMacField);
     User::Type(d, kMacField, "-3c");
     User::Click(d, IDOK);
   });
@@ -42,6 +58,7 @@ TEST_F(InputMACDialog, PlacedTextStaysAsGivenWhileTypedLettersBecomeCapitals) {
 TEST_F(InputMACDialog, AnEighteenthCharacterCanNeitherBeTypedNorPasted) {
   CInputMACDlg dlg;
   Show(dlg, "00-1A-2B-3C-4D-5", [](CDialog& d) {
+    CaretToEnd(d, kMacField);
     User::Type(d, kMacField, "ef");
     EXPECT_EQ(User::Text(d, kMacField), "00-1A-2B-3C-4D-5E");
     User::Paste(d, kMacField, "FF");

@@ -128,21 +128,30 @@ TEST_F(OlderHeader, SystemColourChangeRebuildsArrowsInTheNewGrey) {
   EXPECT_EQ(::SendMessage(f.Header(), HDM_GETIMAGELIST, 0, 0), reinterpret_cast<LRESULT>(arrows));
 }
 
-TEST(SortTint, ColourIsDerivedFromTheBackground) {
+TEST(SortTint, ColourIsDerivedFromTheBackgroundAndOnADarkOneFromTheTextToo) {
   struct Case {
-    COLORREF background, tint;
+    COLORREF background, text, tint;
   };
+  const COLORREF black = RGB(0, 0, 0);
   const Case cases[] = {
-      {RGB(255, 255, 255), RGB(247, 247, 247)}, {RGB(192, 192, 192), RGB(211, 211, 211)},
-      {RGB(240, 240, 240), RGB(255, 255, 255)}, {RGB(0, 0, 0), RGB(0, 0, 0)},
-      {RGB(241, 250, 255), RGB(233, 242, 247)}, {RGB(241, 100, 231), RGB(255, 110, 254)},
-      {RGB(10, 232, 231), RGB(11, 255, 254)},
+      {RGB(255, 255, 255), black, RGB(247, 247, 247)},
+      {RGB(192, 192, 192), black, RGB(211, 211, 211)},
+      {RGB(240, 240, 240), black, RGB(255, 255, 255)},
+      {RGB(241, 250, 255), black, RGB(233, 242, 247)},
+      {RGB(241, 100, 231), black, RGB(255, 110, 254)},
+      {RGB(10, 232, 231), black, RGB(11, 255, 254)},
+      // Dark palettes: a tenth of the way to the text, not a tenth more of almost nothing.
+      {RGB(36, 36, 36), RGB(238, 238, 236), RGB(56, 56, 56)},
+      {RGB(30, 30, 60), RGB(230, 230, 255), RGB(50, 50, 79)},
+      {black, RGB(255, 255, 255), RGB(25, 25, 25)},
+      {black, black, RGB(24, 24, 24)},
   };
   for (const Case& k : cases) {
     ListFixture f;
     f.InsertColumn(0, "A", 60);
     f.List().SetSortState(1);
     f.Send(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(k.background));
+    f.Send(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(k.text));
     f.List().EnableSortTint(true);
     EXPECT_TRUE(f.List().SortDisplay().TintOn());
     EXPECT_EQ(f.List().SortDisplay().Tint(), k.tint) << std::hex << k.background;

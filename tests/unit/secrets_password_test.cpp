@@ -1,8 +1,8 @@
 // A password typed for a device command lives only as long as it must: the password dialog
-// leaves no copy in its own memory, the datagram handed to the socket is wiped after the send,
-// and the whole command writes nothing that holds it; the one copy that leaves is the one on
-// the wire. From the moment the dialog is made, before a key is typed, the process is not
-// dumpable, and stays so.
+// leaves no copy in its own memory, the datagrams handed to the socket are wiped after the
+// send, and the whole command writes nothing that holds it (output, messages, the command
+// log); the one copy that leaves is the one on the wire. From the moment the dialog is made, before
+// a key is typed, the process is not dumpable, and stays so.
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,30 +44,36 @@ TEST_F(Secrets, PasswordDialogLeavesNoCopyInItsMemoryWhenItGoes) {
   EXPECT_FALSE(Holds(storage, sizeof storage, kPassword));
 }
 
-TEST_F(Secrets, SentDatagramIsWipedAndOnlyTheWireCarriesThePassword) {
-  const BYTE mac[6] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-  DEVICE_PACKET packet = MakeDeviceCommand(DEVICE_CMD_SOFT_RESET, mac, kPassword);
-  ASSERT_TRUE(Holds(&packet, sizeof packet, kPassword));
+TEST_F(Secrets, SentDatagramsAreWipedAndOnlyTheWireCarriesThePassword) {
+  const BYTE mac[6] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x01};
+  std::vector<DEVICE_PACKET> datagrams{MakeDeviceCommand(DEVICE_CMD_SOFT_RESET, mac, {}),
+                                       MakeDeviceCommand(DEVICE_CMD_FIRMWARE_UPDATE, mac, {})};
   AddRows({kLab1});
+  Select({0});
   CommandSupport support(*view);
-  ASSERT_TRUE(support.Send(packet, support.TargetOf(0)));
+  ExpectPassword(kPassword);
+  ASSERT_EQ(support.SendWithPassword(datagrams, support.ChosenDevices().at(0).target), 2u);
   const DEVICE_PACKET zero{};
-  EXPECT_EQ(std::memcmp(&packet, &zero, sizeof packet), 0) << "the datagram was not wiped";
+  for (const DEVICE_PACKET& d : datagrams)
+    EXPECT_EQ(std::memcmp(&d, &zero, sizeof d), 0) << "a datagram was not wiped";
   const std::vector<Bytes> sent = CommandsSent();
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_TRUE(Holds(sent[0].data(), sent[0].size(), kPassword));
+  ASSERT_EQ(sent.size(), 2u);
+  for (const Bytes& d : sent) EXPECT_TRUE(Holds(d.data(), d.size(), kPassword));
 }
 
-TEST_F(Secrets, ASocketThatCannotBeMadeStillWipesTheDatagram) {
+TEST_F(Secrets, ASocketThatCannotBeMadeAsksNoPasswordAndStillWipesTheDatagrams) {
   view->Engine().Socket().Close();
   network.SetPortTaken(4000);
   modal.AnswerMessageBox();
-  const BYTE mac[6] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-  DEVICE_PACKET packet = MakeDeviceCommand(DEVICE_CMD_FIRMWARE_UPDATE, mac, kPassword);
+  const BYTE mac[6] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x01};
+  std::vector<DEVICE_PACKET> datagrams{
+      MakeDeviceCommand(DEVICE_CMD_FIRMWARE_UPDATE, mac, kPassword)};
   AddRows({kLab1});
+  Select({0});
   CommandSupport support(*view);
-  EXPECT_FALSE(support.Send(packet, support.TargetOf(0)));
-  EXPECT_FALSE(Holds(&packet, sizeof packet, kPassword));
+  EXPECT_EQ(support.SendWithPassword(datagrams, support.ChosenDevices().at(0).target), 0u);
+  EXPECT_FALSE(Holds(datagrams.data(), sizeof(DEVICE_PACKET), kPassword));
+  EXPECT_TRUE(Shown(IDD_PASSWORD).empty());
   EXPECT_TRUE(CommandsSent().empty());
 }
 
@@ -92,8 +98,8 @@ TEST_F(Secrets, CommandsWriteThePasswordNowhereButOnTheWire) {
     ExpectPassword(kPassword);
   });
   run(ID_MODIFY_MAC, [this] {
-    for (int row = 0; row < 2; ++row) {
-      modal.ExpectDialog(IDD_MAC, [](CDialog& d) { User::PressKey(d, VK_RETURN); });
+    for (const char* mac : {"00-1A-2B-3C-4D-11", "00-1A-2B-3C-4D-12"}) {
+      ExpectMAC(mac);
       ExpectPassword(kPassword);
     }
   });
@@ -105,6 +111,10 @@ TEST_F(Secrets, CommandsWriteThePasswordNowhereButOnTheWire) {
   const std::vector<Bytes> sent = CommandsSent();
   ASSERT_EQ(sent.size(), 4u);
   for (const Bytes& d : sent) EXPECT_TRUE(Holds(d.data(), d.size(), kPassword));
+  // The command log has a line for each datagram, and no password.
+  const std::vector<std::string> log = LogLines();
+  ASSERT_EQ(log.size(), 4u);
+  for (const std::string& line : log) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
 }
 
 // In a child process of its own, so that the test starts dumpable whatever ran before it.

@@ -365,7 +365,7 @@ TEST_F(ListedDevices, TooltipExplainsTheHintsOfTheRowUnderIt) {
   EXPECT_EQ(Tip(factory), "");
 }
 
-TEST_F(ListedDevices, MarkedRowsAreDrawnInTheHintColourWithTheirTextsUnchanged) {
+TEST_F(ListedDevices, MarkedRowsAreDrawnInTheHintColourWithAMarkOnTheirIcon) {
   Hear(At("Factory", Ip(192, 168, 1, 10), 1), kEth2);
   Hear(At("Fine", Ip(10, 77, 2, 20), 2), kEth2);
   RecordingDC dc;
@@ -384,6 +384,18 @@ TEST_F(ListedDevices, MarkedRowsAreDrawnInTheHintColourWithTheirTextsUnchanged) 
   const int row = RowOf("192.168.1.10");
   EXPECT_EQ(Text(row, 0), "Factory");
   EXPECT_EQ(Text(row, 4), "00-1A-2B-00-00-01");
+  // Not by colour alone: a mark in the hint colour on the bottom right of the row's icon, on
+  // no other row.
+  RECT icon{};
+  ASSERT_TRUE(List().GetItemRect(row, &icon, LVIR_ICON));
+  std::vector<RECT> marks;
+  for (const RecordingDC::Record& r : dc.Of(RecordingDC::Kind::FillSolidRect))
+    if (r.color == RGB(0xB0, 0x3A, 0x00)) marks.push_back(r.rect);
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].right, icon.right);
+  EXPECT_EQ(marks[0].bottom, icon.bottom);
+  EXPECT_GE(marks[0].left, (icon.left + icon.right) / 2);
+  EXPECT_GE(marks[0].top, (icon.top + icon.bottom) / 2);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Draws the program's pictures (application icon, device icons, toolbar strip, logo) and
 // writes them as PNG files at 1x and 2x into a directory:  imagegen <dir>
+// The toolbar strip and the logo also come as <name>_dark: the versions a dark palette shows
+// (the firmware chip and the logo's name are dark themselves).
 // The application icon for the desktop's icon theme goes to <dir>/hicolor, one PNG per size;
 // the program does not embed those, the install puts them into the hicolor theme.
 // The pictures are drawn in a 32-unit (or 16-unit) square so each scale is crisp.
@@ -270,16 +272,18 @@ void ToolReset(QPainter& p) {
   p.drawLine(QPointF(16, 7), QPointF(16, 15));
 }
 
-void ToolFirmware(QPainter& p) {
+// On a dark palette the chip is drawn light, its outline and pins lighter still.
+void ToolFirmware(QPainter& p, bool onDark) {
   // A chip with a download arrow.
-  p.setPen(QPen(kGreyDark, 1.1));
+  const QColor pins = onDark ? QColor(0xc8, 0xcc, 0xd2) : kGreyDark;
+  p.setPen(QPen(pins, 1.1));
   for (int i = 0; i < 4; ++i) {
     double x = 9 + i * 4.5;
     p.drawLine(QPointF(x, 9), QPointF(x, 6));
     p.drawLine(QPointF(x, 27), QPointF(x, 30));
   }
-  p.setBrush(QColor(0x2b, 0x2f, 0x35));
-  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(onDark ? QColor(0x8a, 0x91, 0x9a) : QColor(0x2b, 0x2f, 0x35));
+  p.setPen(QPen(onDark ? QColor(0xe4, 0xe7, 0xeb) : QColor(Qt::black), 1));
   p.drawRoundedRect(QRectF(5.5, 9.5, 21, 17), 2, 2);
   p.setPen(Qt::NoPen);
   p.setBrush(kGreen);
@@ -292,7 +296,7 @@ void ToolFirmware(QPainter& p) {
   arrow.lineTo(8.5, 11);
   arrow.lineTo(13, 11);
   arrow.closeSubpath();
-  p.setPen(QPen(kGreen.darker(160), 1));
+  p.setPen(QPen(onDark ? kGreen.darker(130) : kGreen.darker(160), 1));
   p.drawPath(arrow);
 }
 
@@ -309,9 +313,11 @@ void ToolAbout(QPainter& p) {
   p.drawRoundedRect(QRectF(14, 13.5, 4, 11), 1, 1);
 }
 
-void ToolbarStrip(QPainter& p, int) {
-  const std::function<void(QPainter&)> tools[] = {ToolRefresh, ToolModifyIp, ToolModifyMac, ToolWeb,
-                                                  ToolReset,   ToolFirmware, ToolAbout};
+void ToolbarStrip(QPainter& p, bool onDark) {
+  const std::function<void(QPainter&)> tools[] = {
+      ToolRefresh, ToolModifyIp, ToolModifyMac,
+      ToolWeb,     ToolReset,    [onDark](QPainter& q) { ToolFirmware(q, onDark); },
+      ToolAbout};
   int x = 0;
   for (const auto& tool : tools) {
     p.save();
@@ -323,7 +329,8 @@ void ToolbarStrip(QPainter& p, int) {
   }
 }
 
-void Logo(QPainter& p, int) {
+// On a dark palette the name is light blue to nearly white, as the dark blue would vanish.
+void Logo(QPainter& p, bool onDark) {
   // Emblem: the application picture, small, then the name.
   p.save();
   p.translate(2, 2);
@@ -335,8 +342,8 @@ void Logo(QPainter& p, int) {
   f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
   p.setFont(f);
   QLinearGradient g(0, 4, 0, 28);
-  g.setColorAt(0, kBlue.lighter(115));
-  g.setColorAt(1, kBlueDark);
+  g.setColorAt(0, onDark ? QColor(0xe6, 0xf0, 0xfc) : kBlue.lighter(115));
+  g.setColorAt(1, onDark ? kBlue.lighter(175) : kBlueDark);
   QPainterPath text;
   text.addText(QPointF(36, 23), f, "Lanorix");
   p.setPen(Qt::NoPen);
@@ -368,8 +375,17 @@ int main(int argc, char** argv) {
                dir, QString("device_%1_%2").arg(id).arg(size), size, size,
                [id](QPainter& p, int s) { DeviceIcon(p, s, id); }, size) &&
            ok;
-  ok = Save(dir, "toolbar_128", 224, 32, ToolbarStrip, 32) && ok;
-  ok = Save(dir, "logo_165", 138, 32, Logo, 32) && ok;
+  for (bool onDark : {false, true}) {
+    const QString suffix = onDark ? "_dark" : "";
+    ok = Save(
+             dir, "toolbar_128" + suffix, 224, 32,
+             [onDark](QPainter& p, int) { ToolbarStrip(p, onDark); }, 32) &&
+         ok;
+    ok = Save(
+             dir, "logo_165" + suffix, 138, 32, [onDark](QPainter& p, int) { Logo(p, onDark); },
+             32) &&
+         ok;
+  }
   const QString themeDir = dir + "/hicolor";
   QDir().mkpath(themeDir);
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "QtDC.h"
+#include "QtLastInput.h"
 #include "QtMenuBuilder.h"
 #include "platform/afx/CMenu.h"
 #include "platform/system/SystemCursors.h"
@@ -36,9 +37,25 @@ Qt::CursorShape ShapeOf(HCURSOR cursor) {
 
 }  // namespace
 
+QtDesktopService::QtDesktopService() {
+  QtLastInput::Watch();
+}
+
 UINT QtDesktopService::TrackPopupMenu(CMenu& menu, UINT, POINT screenPoint, CWnd* owner) {
+  QtLastInput::Watch();
   QMenu popup;
   QtMenuBuilder::Fill(&popup, menu, owner);
+  if (QtLastInput::WasKey()) {
+    // Opened by a key: the first item that can be chosen is active once the menu shows, so
+    // that the first Enter chooses it (a menu without one takes Enter to pick one first).
+    QAction* first = nullptr;
+    for (QAction* action : popup.actions())
+      if (first == nullptr && action->isEnabled() && !action->isSeparator() && action->isVisible())
+        first = action;
+    if (first != nullptr)
+      QMetaObject::invokeMethod(
+          &popup, [&popup, first] { popup.setActiveAction(first); }, Qt::QueuedConnection);
+  }
   QAction* chosen = popup.exec(QPoint(screenPoint.x, screenPoint.y));
   return QtMenuBuilder::CommandOf(chosen);
 }

@@ -6,6 +6,8 @@
 
 class QtDesktopService final : public DesktopService {
  public:
+  // Made after the application: it starts watching whether a key or the pointer came last.
+  QtDesktopService();
   UINT TrackPopupMenu(CMenu& menu, UINT flags, POINT screenPoint, CWnd* owner) override;
   POINT GetCursorPos() override;
   COLORREF GetSysColor(int index) override;

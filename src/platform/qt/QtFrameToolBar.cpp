@@ -44,6 +44,13 @@ QtFrameToolBar::QtFrameToolBar(CToolBar& bar, CFrameWnd& frame, QWidget* parent)
   const SIZE size = bar.GetButtonSize();
   setIconSize(QSize(size.cx, size.cy));
   BuildButtons();
+  // The button that shows the buttons a narrow window has no room for is a picture too.
+  if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+    more->setAccessibleName(QStringLiteral("More Tools"));
+    more->setAccessibleDescription(
+        QStringLiteral("The toolbar buttons the window has no room for"));
+    more->setToolTip(more->accessibleName());
+  }
   bar.SetObserver(this);
   if (IsWindow(bar.m_hWnd)) bar.m_hWnd->host = this;
   setVisible(bar.IsWindowVisible());
@@ -56,7 +63,6 @@ QtFrameToolBar::~QtFrameToolBar() {
 
 void QtFrameToolBar::BuildButtons() {
   const SIZE size = m_bar.GetButtonSize();
-  const QSize iconSize(size.cx, size.cy);
   const bool tooltips = (m_bar.GetBarStyle() & CBRS_TOOLTIPS) != 0;
   for (int i = 0; i < m_bar.GetCount(); ++i) {
     const CToolBar::Button& b = m_bar.GetButton(i);
@@ -66,8 +72,6 @@ void QtFrameToolBar::BuildButtons() {
       continue;
     }
     QAction* action = addAction(QString());
-    if (m_bar.GetImageStrip())
-      action->setIcon(ButtonIcon(*m_bar.GetImageStrip(), b.image, iconSize));
     if (tooltips) action->setToolTip(QString::fromStdString(CToolBar::TooltipFor(b.id)));
     action->setData(b.id);
     const UINT id = b.id;
@@ -85,7 +89,22 @@ void QtFrameToolBar::BuildButtons() {
     }
     m_actions.push_back(action);
   }
+  SetIcons();
   ButtonsChanged(m_bar);
+}
+
+void QtFrameToolBar::SetIcons() {
+  if (!m_bar.GetImageStrip()) return;
+  const SIZE size = m_bar.GetButtonSize();
+  for (int i = 0; i < m_bar.GetCount() && static_cast<size_t>(i) < m_actions.size(); ++i)
+    if (QAction* action = m_actions[static_cast<size_t>(i)])
+      action->setIcon(
+          ButtonIcon(*m_bar.GetImageStrip(), m_bar.GetButton(i).image, QSize(size.cx, size.cy)));
+}
+
+void QtFrameToolBar::changeEvent(QEvent* event) {
+  QToolBar::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) SetIcons();
 }
 
 QAction* QtFrameToolBar::actionFor(UINT id) const {

@@ -37,9 +37,12 @@ class QtFrameToolBar final : public QToolBar, public CToolBar::Observer, public 
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A new palette (light to dark or back): the buttons take the pictures made for it.
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildButtons();
+  void SetIcons();
 
   CToolBar& m_bar;
   CFrameWnd& m_frame;

@@ -1,7 +1,9 @@
 #include "QtImages.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -119,14 +121,20 @@ QPixmap variant(const ImageResource& image, qreal dpr, QRgb colour, int amount) 
 
 }  // namespace
 
+const ImageResource& QtImages::ForPalette(const ImageResource& image) {
+  if (image.onDark == nullptr) return image;
+  const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+  return dark ? *image.onDark : image;
+}
+
 QPixmap QtImages::Pixmap(const ImageResource& image, qreal dpr) {
-  return variant(image, dpr, 0, 0);
+  return variant(ForPalette(image), dpr, 0, 0);
 }
 
 QPixmap QtImages::Blended(const ImageResource& image, qreal dpr, const QColor& colour,
                           qreal amount) {
   const int steps = qBound(0, qRound(amount * 256), 256);
-  return variant(image, dpr, colour.rgba(), steps);
+  return variant(ForPalette(image), dpr, colour.rgba(), steps);
 }
 
 int QtImages::DecodeCount() {

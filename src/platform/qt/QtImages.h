@@ -13,11 +13,13 @@ class QtImages final {
   QtImages() = delete;
 
   // The picture for a device pixel ratio: the double-size variant (device pixel ratio 2) above
-  // 1 when there is one. A null pixmap when the bytes do not decode or raw pixels are fewer
-  // than width * height.
+  // 1 when there is one; the resource's dark version while the application's palette is dark.
+  // A null pixmap when the bytes do not decode or raw pixels are fewer than width * height.
   static QPixmap Pixmap(const ImageResource& image, qreal dpr);
   // The picture with its visible pixels mixed with colour by amount (0..1), alpha kept.
   static QPixmap Blended(const ImageResource& image, qreal dpr, const QColor& colour, qreal amount);
+  // The resource itself, or its version for a dark palette while the palette is dark.
+  static const ImageResource& ForPalette(const ImageResource& image);
   // Decodes done so far (tests check that painting reuses the cache).
   static int DecodeCount();
   static void ClearCache();

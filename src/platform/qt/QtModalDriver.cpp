@@ -36,11 +36,15 @@ QWidget* QtModalDriver::OwnerWidget() {
 
 int QtModalDriver::MessageBox(HWND, const std::string& text, const std::string& caption,
                               UINT type) {
+  const bool question = (type & MB_TYPEMASK) == MB_YESNO;
   QMessageBox box(IconOf(type), QString::fromUtf8(caption.c_str()), QString::fromUtf8(text.c_str()),
-                  QMessageBox::Ok, OwnerWidget());
+                  question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, OwnerWidget());
   box.setTextFormat(Qt::PlainText);
+  // A question's safe answer is the default one: Enter does not go ahead.
+  if (question) box.setDefaultButton(QMessageBox::No);
   new QtDialogWindowState(&box);  // a message box has a fixed size too
-  box.exec();
+  const int answer = box.exec();
+  if (question) return answer == QMessageBox::Yes ? IDYES : IDNO;
   return IDOK;
 }
 

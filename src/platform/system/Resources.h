@@ -46,6 +46,8 @@ struct ImageResource {
   // An icon's pictures at other sizes (the device icons come at 16x16 and 32x32); an image
   // list takes the one of its own size.
   std::vector<ImageResource> otherSizes;
+  // The version a dark palette shows, when the picture would not read on it; null for none.
+  std::shared_ptr<const ImageResource> onDark;
 };
 
 struct DialogItemTemplate {

@@ -4,6 +4,7 @@
 // Assign recomputes it and sends only what the user last saw: one password for all, the undo
 // plan written first (nothing is sent without it), the datagrams paced while the status tells
 // how far it is, then the result of each device as the window checks any change.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -85,15 +86,16 @@ class AssignAddresses final : private RunTimer, private RunProgress {
 void AssignAddresses::Run() {
   CommandSupport rows(m_view);
   DeviceEngine& engine = m_view.Engine();
-  rows.ForEachSelectedRow([&](int row) {
-    const CDeviceRecord* device = m_view.RowDevice(row);
-    if (device == nullptr) return CommandSupport::Next::Row;
-    DeviceTarget target = engine.TargetOf(*device);
-    for (const DeviceTarget& chosen : m_chosen)
-      if (std::memcmp(chosen.mac, target.mac, 6) == 0) return CommandSupport::Next::Row;
-    m_chosen.push_back(std::move(target));
-    return CommandSupport::Next::Row;
-  });
+  // The devices whose rows were selected when the command started (a reply sorted in while
+  // the dialog is open changes nothing of them), each once.
+  for (const CommandSupport::Chosen& chosen : rows.ChosenDevices()) {
+    if (chosen.device == nullptr) continue;
+    DeviceTarget target = engine.TargetOf(*chosen.device);
+    const bool twice = std::any_of(
+        m_chosen.begin(), m_chosen.end(),
+        [&](const DeviceTarget& other) { return std::memcmp(other.mac, target.mac, 6) == 0; });
+    if (!twice) m_chosen.push_back(std::move(target));
+  }
   if (m_chosen.empty()) return;
   // The network of the first device chosen, as a start; the first address is the user's.
   m_dlg.m_strMask = IPAddressText(m_chosen.front().mask);

@@ -1,7 +1,6 @@
-// Soft Reset and Update Firmware: for every selected row a password prompt and one datagram
-// that names the device by its MAC address; the two differ only in the command byte.
-#include "dialogs/CInputPasswordDlg.h"
-#include "protocol/AddressText.h"
+// Soft Reset and Update Firmware: for every chosen device a password prompt and one datagram
+// that names the device by its MAC address; the two differ only in the command byte and in
+// what the re-scan looks for (the device answering again; its firmware-update mode).
 #include "view/CTarvexView.h"
 #include "view/commands/CommandSupport.h"
 
@@ -9,25 +8,18 @@ namespace {
 
 void SendInstruction(CTarvexView& view, BYTE instruction) {
   CommandSupport command(view);
-  command.ForEachSelectedRow([&](int row) {
-    BYTE targetMac[6] = {};
-    ReadMACAddressText(command.CellText(row, CommandSupport::COLUMN_MAC), targetMac);
-    const CommandSupport::Target target = command.TargetOf(row);
+  if (!command.TargetsDistinct(CommandSupport::NamedBy::Mac)) return;
+  command.ForEachChosen([&](const CommandSupport::Chosen& chosen) {
+    const CommandSupport::Target& target = chosen.target;
     // A device that cannot be reached is not asked about.
-    if (!command.Reachable(target)) return CommandSupport::Next::Row;
-    DEVICE_PACKET packet = MakeDeviceCommand(instruction, targetMac, {});
-
-    CInputPasswordDlg password;
-    if (password.DoModal() != IDOK) return CommandSupport::Next::Row;
-    packet.SetPassword(password.m_strPassword);
-    SecureWipe(password.m_strPassword);
-
-    if (!command.EnsureSocket()) {
-      CommandSupport::Wipe(packet);
-      return CommandSupport::Next::Row;
-    }
-    command.Send(packet, target);
-    return CommandSupport::Next::Row;
+    if (!command.Reachable(target)) return CommandSupport::Next::Device;
+    std::vector<DEVICE_PACKET> datagrams{MakeDeviceCommand(instruction, target.mac, {})};
+    if (command.SendWithPassword(datagrams, target) == 0) return CommandSupport::Next::Device;
+    ExpectedChange change;
+    change.kind = instruction == DEVICE_CMD_SOFT_RESET ? ChangeKind::Reset : ChangeKind::Firmware;
+    change.before = target;
+    command.Expect(change);
+    return CommandSupport::Next::Device;
   });
   if (command.SentAny()) command.FinishDeviceChange();
 }

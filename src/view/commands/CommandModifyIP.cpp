@@ -1,46 +1,91 @@
-// Modify IP: for every selected row the IP settings dialog, then one password prompt and one
-// set-address datagram for each value that was changed. The list is emptied and scanned
-// again 2000 ms later when anything was sent.
+// Modify IP: for every chosen device the IP settings dialog, then one password prompt and one
+// set-address datagram for each value that was changed, each with that password. New settings
+// that would put the device where nothing reaches it are refused in the dialog. The list is
+// emptied and scanned again 2000 ms later when anything was sent; the scan checks the change.
+#include <cstring>
+
 #include "dialogs/CInputIPDlg.h"
-#include "dialogs/CInputPasswordDlg.h"
+#include "platform/system/Resources.h"
+#include "protocol/AddressRules.h"
 #include "protocol/AddressText.h"
+#include "res/ResourceIds.h"
+#include "text/Placeholders.h"
 #include "view/CTarvexView.h"
 #include "view/commands/CommandSupport.h"
 
+namespace {
+
+// The address rules: a device address the new mask makes unusable, or a mask that is none,
+// is refused; a gateway outside the new network is asked about (0.0.0.0: no gateway).
+CInputIPDlg::Verdict CheckNewSettings(std::uint32_t ip, std::uint32_t mask, std::uint32_t gateway) {
+  using Verdict = CInputIPDlg::Verdict;
+  const AddressProblem problem = CheckDeviceAddress(ip, mask);
+  if (problem != AddressProblem::None) {
+    const bool maskAtFault =
+        problem == AddressProblem::MaskNotContiguous || problem == AddressProblem::ZeroMask;
+    return Verdict{Verdict::Kind::Refuse,
+                   FillPlaceholders(AfxLoadString(IDS_ADDRESS_REFUSED),
+                                    {AddressProblemText(problem, ip, mask)}),
+                   maskAtFault ? IDC_MASK : IDC_IP};
+  }
+  if (GatewayOutsideNetwork(ip, mask, gateway))
+    return Verdict{Verdict::Kind::Ask,
+                   FillPlaceholders(AfxLoadString(IDS_GATEWAY_OUTSIDE_ASK),
+                                    {GatewayOutsideText(ip, mask, gateway)}),
+                   IDC_GATEWAY};
+  return Verdict{};
+}
+
+}  // namespace
+
 void CTarvexView::OnModifyIP() {
   CommandSupport command(*this);
+  if (!command.TargetsDistinct(CommandSupport::NamedBy::Mac)) return;
   CInputIPDlg dlg;
-  command.ForEachSelectedRow([&](int row) {
-    dlg.m_strIP = command.CellText(row, CommandSupport::COLUMN_IP);
-    dlg.m_strMask = command.CellText(row, CommandSupport::COLUMN_MASK);
-    dlg.m_strGateway = command.CellText(row, CommandSupport::COLUMN_GATEWAY);
-    // Read with the texts the dialog shows: a reply that re-sorts the list while a dialog is
-    // open must not turn the change to another device.
-    BYTE targetMac[6] = {};
-    ReadMACAddressText(command.CellText(row, CommandSupport::COLUMN_MAC), targetMac);
-    const CommandSupport::Target target = command.TargetOf(row);
+  dlg.m_checkValues = CheckNewSettings;
+  command.ForEachChosen([&](const CommandSupport::Chosen& chosen) {
+    const CommandSupport::Target& target = chosen.target;
     // A device that cannot be reached is not asked about.
-    if (!command.Reachable(target)) return CommandSupport::Next::Row;
-    if (dlg.DoModal() != IDOK) return CommandSupport::Next::Row;
-    if (!command.EnsureSocket()) return CommandSupport::Next::Row;
+    if (!command.Reachable(target)) return CommandSupport::Next::Device;
+    dlg.m_strIP = IPAddressText(target.ip);
+    dlg.m_strMask = IPAddressText(target.mask);
+    dlg.m_strGateway = IPAddressText(target.gateway);
+    dlg.m_device = CommandSupport::CaptionOf(target);
+    if (dlg.DoModal() != IDOK) return CommandSupport::Next::Device;
 
     const struct {
-      const std::int32_t& changed;
+      std::int32_t changed;
       BYTE command;
     } settings[] = {{dlg.m_bIPChanged, DEVICE_CMD_SET_IP},
                     {dlg.m_bMaskChanged, DEVICE_CMD_SET_MASK},
                     {dlg.m_bGatewayChanged, DEVICE_CMD_SET_GATEWAY}};
+    std::vector<DEVICE_PACKET> datagrams;
+    std::vector<BYTE> commands;
     for (const auto& setting : settings) {
       if (!setting.changed) continue;
-      DEVICE_PACKET packet = MakeSetAddressCommand(setting.command, dlg.m_newIP, dlg.m_newMask,
-                                                   dlg.m_newGateway, targetMac, {});
-      CInputPasswordDlg password;
-      if (password.DoModal() != IDOK) continue;
-      packet.SetPassword(password.m_strPassword);
-      SecureWipe(password.m_strPassword);
-      if (!command.Send(packet, target)) return CommandSupport::Next::Row;
+      datagrams.push_back(MakeSetAddressCommand(setting.command, dlg.m_newIP, dlg.m_newMask,
+                                                dlg.m_newGateway, target.mac, {}));
+      commands.push_back(setting.command);
     }
-    return CommandSupport::Next::Row;
+    if (datagrams.empty()) return CommandSupport::Next::Device;
+    const std::size_t sent = command.SendWithPassword(datagrams, target);
+    if (sent == 0) return CommandSupport::Next::Device;
+
+    // Each datagram sets its own value only: what went is what the device should show.
+    ExpectedChange change;
+    change.kind = ChangeKind::Address;
+    change.before = target;
+    std::memcpy(change.ip, target.ip, 4);
+    std::memcpy(change.mask, target.mask, 4);
+    std::memcpy(change.gateway, target.gateway, 4);
+    std::memcpy(change.mac, target.mac, 6);
+    for (std::size_t i = 0; i < sent; ++i) {
+      if (commands[i] == DEVICE_CMD_SET_IP) std::memcpy(change.ip, dlg.m_newIP, 4);
+      if (commands[i] == DEVICE_CMD_SET_MASK) std::memcpy(change.mask, dlg.m_newMask, 4);
+      if (commands[i] == DEVICE_CMD_SET_GATEWAY) std::memcpy(change.gateway, dlg.m_newGateway, 4);
+    }
+    command.Expect(change);
+    return CommandSupport::Next::Device;
   });
   if (command.SentAny()) command.FinishAddressChange();
 }

@@ -1,8 +1,10 @@
-// Modify MAC: for every selected row the MAC dialog and a password prompt, then one set-MAC
-// datagram that names the device by its current IP address. Cancel in the MAC dialog ends the
-// whole command, without emptying the list or scanning again.
+// Modify MAC: for every chosen device the MAC dialog and a password prompt, then one set-MAC
+// datagram that names the device by its current IP address; so no chosen device may share
+// its address with another row. A MAC left as it was sends nothing. Cancel in the MAC dialog
+// ends the walk; what was sent before is still checked by the re-scan.
+#include <cstring>
+
 #include "dialogs/CInputMACDlg.h"
-#include "dialogs/CInputPasswordDlg.h"
 #include "platform/afx/CWinApp.h"
 #include "protocol/AddressText.h"
 #include "protocol/TypedAddress.h"
@@ -11,15 +13,15 @@
 
 void CTarvexView::OnModifyMAC() {
   CommandSupport command(*this);
-  const bool completed = command.ForEachSelectedRow([&](int row) {
-    BYTE targetIp[4] = {};
-    ReadIPAddressText(command.CellText(row, CommandSupport::COLUMN_IP), targetIp);
-    const CommandSupport::Target target = command.TargetOf(row);
+  if (!command.TargetsDistinct(CommandSupport::NamedBy::Ip)) return;
+  command.ForEachChosen([&](const CommandSupport::Chosen& chosen) {
+    const CommandSupport::Target& target = chosen.target;
     // A device that cannot be reached is not asked about.
-    if (!command.Reachable(target)) return CommandSupport::Next::Row;
+    if (!command.Reachable(target)) return CommandSupport::Next::Device;
 
     CInputMACDlg mac;
-    mac.m_strMAC = command.CellText(row, CommandSupport::COLUMN_MAC);
+    mac.m_strMAC = MACAddressText(target.mac);
+    mac.m_device = CommandSupport::CaptionOf(target);
     BYTE newMac[6] = {};
     for (;;) {
       if (mac.DoModal() != IDOK) return CommandSupport::Next::EndCommand;
@@ -27,19 +29,19 @@ void CTarvexView::OnModifyMAC() {
       // Back to the dialog with the typed text, for correction.
       AfxMessageBox(kTypedMACAddressForm, MB_ICONEXCLAMATION);
     }
-    DEVICE_PACKET packet = MakeSetMacCommand(targetIp, newMac, {});
+    if (std::memcmp(newMac, target.mac, 6) == 0) return CommandSupport::Next::Device;
 
-    CInputPasswordDlg password;
-    if (password.DoModal() != IDOK) return CommandSupport::Next::Row;
-    packet.SetPassword(password.m_strPassword);
-    SecureWipe(password.m_strPassword);
-
-    if (!command.EnsureSocket()) {
-      CommandSupport::Wipe(packet);
-      return CommandSupport::Next::Row;
-    }
-    command.Send(packet, target);
-    return CommandSupport::Next::Row;
+    std::vector<DEVICE_PACKET> datagrams{MakeSetMacCommand(target.ip, newMac, {})};
+    if (command.SendWithPassword(datagrams, target) == 0) return CommandSupport::Next::Device;
+    ExpectedChange change;
+    change.kind = ChangeKind::Mac;
+    change.before = target;
+    std::memcpy(change.ip, target.ip, 4);
+    std::memcpy(change.mask, target.mask, 4);
+    std::memcpy(change.gateway, target.gateway, 4);
+    std::memcpy(change.mac, newMac, 6);
+    command.Expect(change);
+    return CommandSupport::Next::Device;
   });
-  if (completed && command.SentAny()) command.FinishDeviceChange();
+  if (command.SentAny()) command.FinishDeviceChange();
 }

@@ -1,8 +1,21 @@
 #include "view/commands/CommandSupport.h"
 
+#include <cstring>
+
+#include "dialogs/CInputPasswordDlg.h"
 #include "platform/afx/CWinApp.h"
+#include "platform/system/Resources.h"
 #include "platform/system/Services.h"
 #include "protocol/AddressText.h"
+#include "res/ResourceIds.h"
+#include "text/Placeholders.h"
+
+CommandSupport::CommandSupport(CTarvexView& view) : m_view(view) {
+  CListCtrl& list = m_view.GetListCtrl();
+  for (int row = list.GetNextItem(-1, LVNI_SELECTED); row != -1;
+       row = list.GetNextItem(row, LVNI_SELECTED))
+    m_chosen.push_back(Chosen{m_view.RowDevice(row), TargetOf(row)});
+}
 
 std::string CommandSupport::CellText(int row, int column) {
   return m_view.GetListCtrl().GetItemText(row, column);
@@ -24,6 +37,79 @@ CommandSupport::Target CommandSupport::TargetOf(int row) {
   return target;
 }
 
+int CommandSupport::RowOf(const Chosen& chosen) {
+  // The record alone could be a new one at a freed address after the list was emptied; its
+  // addresses must be the chosen device's too.
+  const int rows = m_view.GetListCtrl().GetItemCount();
+  for (int row = 0; row < rows; ++row) {
+    if (m_view.RowDevice(row) != chosen.device) continue;
+    BYTE rowIp[4] = {};
+    BYTE rowMac[6] = {};
+    ReadIPAddressText(CellText(row, COLUMN_IP), rowIp);
+    ReadMACAddressText(CellText(row, COLUMN_MAC), rowMac);
+    if (std::memcmp(rowIp, chosen.target.ip, 4) == 0 &&
+        std::memcmp(rowMac, chosen.target.mac, 6) == 0)
+      return row;
+  }
+  return -1;
+}
+
+bool CommandSupport::StillChosen(const Chosen& chosen) {
+  CListCtrl& list = m_view.GetListCtrl();
+  const int row = RowOf(chosen);
+  if (row < 0) {
+    m_leftOut.push_back(FillPlaceholders(AfxLoadString(IDS_LEFT_OUT_GONE), {chosen.target.label}));
+    return false;
+  }
+  if ((list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) == 0) {
+    m_leftOut.push_back(
+        FillPlaceholders(AfxLoadString(IDS_LEFT_OUT_UNSELECTED), {chosen.target.label}));
+    return false;
+  }
+  list.EnsureVisible(row, FALSE);
+  return true;
+}
+
+void CommandSupport::TellLeftOut() {
+  if (m_leftOut.empty()) return;
+  std::string text;
+  for (const std::string& sentence : m_leftOut) text += (text.empty() ? "" : "\n") + sentence;
+  m_leftOut.clear();
+  AfxMessageBox(text, MB_ICONEXCLAMATION);
+}
+
+bool CommandSupport::TargetsDistinct(NamedBy namedBy) {
+  CListCtrl& list = m_view.GetListCtrl();
+  const int rows = list.GetItemCount();
+  const int column = namedBy == NamedBy::Ip ? COLUMN_IP : COLUMN_MAC;
+  std::string text;
+  for (const Chosen& chosen : m_chosen) {
+    const int own = RowOf(chosen);
+    const std::string address = namedBy == NamedBy::Ip ? IPAddressText(chosen.target.ip)
+                                                       : MACAddressText(chosen.target.mac);
+    std::string others;
+    for (int row = 0; row < rows; ++row) {
+      if (row == own) continue;
+      BYTE bytes[6] = {};
+      if (namedBy == NamedBy::Ip)
+        ReadIPAddressText(CellText(row, column), bytes);
+      else
+        ReadMACAddressText(CellText(row, column), bytes);
+      const std::string shown =
+          namedBy == NamedBy::Ip ? IPAddressText(bytes) : MACAddressText(bytes);
+      if (shown != address) continue;
+      others += (others.empty() ? "" : ", ") + TargetOf(row).label;
+    }
+    if (others.empty()) continue;
+    const UINT sentence = namedBy == NamedBy::Ip ? IDS_SHARED_IP_ADDRESS : IDS_SHARED_MAC_ADDRESS;
+    text += (text.empty() ? "" : "\n\n") +
+            FillPlaceholders(AfxLoadString(sentence), {chosen.target.label, others, address});
+  }
+  if (text.empty()) return true;
+  AfxMessageBox(text, MB_ICONEXCLAMATION);
+  return false;
+}
+
 bool CommandSupport::Reachable(const Target& target) {
   const DeviceEngine::Route route = m_view.Engine().RouteTo(target);
   if (route.interfaceIndex >= 0) return true;
@@ -31,17 +117,33 @@ bool CommandSupport::Reachable(const Target& target) {
   return false;
 }
 
-bool CommandSupport::EnsureSocket() {
-  return m_view.Engine().EnsureSocket();
+DeviceCaption CommandSupport::CaptionOf(const Target& target) {
+  return DeviceCaption{target.name, IPAddressText(target.ip) + ", " + MACAddressText(target.mac)};
 }
 
-bool CommandSupport::Send(DEVICE_PACKET& packet, const Target& target) {
-  const DeviceEngine::SendResult result = m_view.Engine().Send(packet, target);
-  if (result == DeviceEngine::SendResult::Refused || result == DeviceEngine::SendResult::NoSocket)
-    return false;
-  // A datagram the system did not take counts as sent: the re-scan shows what the device did.
-  m_bSent = true;
-  return true;
+std::size_t CommandSupport::SendWithPassword(std::vector<DEVICE_PACKET>& datagrams,
+                                             const Target& target) {
+  std::size_t sent = 0;
+  if (m_view.Engine().EnsureSocket()) {
+    CInputPasswordDlg password;
+    password.m_device = CaptionOf(target);
+    if (password.DoModal() == IDOK) {
+      for (DEVICE_PACKET& datagram : datagrams) {
+        datagram.SetPassword(password.m_strPassword);
+        if (m_view.Engine().Send(datagram, target) != DeviceEngine::SendResult::Sent) break;
+        ++sent;
+        m_bSent = true;
+      }
+    }
+    SecureWipe(password.m_strPassword);
+  }
+  // Those not sent still hold the password, or may.
+  for (DEVICE_PACKET& datagram : datagrams) SecureWipe(&datagram, sizeof datagram);
+  return sent;
+}
+
+void CommandSupport::Expect(const ExpectedChange& change) {
+  m_view.Engine().ExpectChange(change);
 }
 
 void CommandSupport::FinishAddressChange() {

@@ -1,7 +1,13 @@
-// The steps that the device commands of the window share: the walk over the selected rows, a
-// row's cell texts, the device a row shows, the socket made again when the discovery window's
-// end closed it, one datagram sent through the engine, and the end of a command that sent
+// The steps that the device commands of the window share: the devices chosen when the command
+// started, walked by identity; the refusal of a device that shares the address its datagram
+// names it by; the password asked once per device and sent with each of its datagrams; the
+// change that each device should show afterwards; and the end of a command that sent
 // something (re-scan timer, emptied list).
+//
+// Replies keep arriving while a dialog is open and put rows at their sorted places, so a row's
+// index names another device a moment later: a chosen device is found again by its record and
+// its texts, never by its index. One whose row is gone or no longer selected is left out, and
+// one message at the end of the walk says so.
 //
 // A command carries the device password in clear text, so it goes out only where its device
 // is (the engine routes it): once, on the first interface that heard the device and is up.
@@ -11,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/DeviceCaption.h"
+#include "engine/ChangeCheck.h"
 #include "engine/DeviceTarget.h"
 #include "platform/system/SecureWipe.h"
 #include "protocol/DevicePacket.h"
@@ -18,7 +26,8 @@
 
 class CommandSupport final {
  public:
-  explicit CommandSupport(CTarvexView& view) : m_view(view) {}
+  // Takes the devices of the rows selected now, in index order.
+  explicit CommandSupport(CTarvexView& view);
   CommandSupport(const CommandSupport&) = delete;
   CommandSupport& operator=(const CommandSupport&) = delete;
 
@@ -34,58 +43,75 @@ class CommandSupport final {
   static constexpr UINT DEVICE_RESCAN_MS = 5000;
   static constexpr UINT DEVICE_SETTLE_MS = 2000;
 
-  enum class Next { Row, EndCommand };
+  using Target = DeviceTarget;
+  struct Chosen {
+    const CDeviceRecord* device = nullptr;  // compared, never read: null for a hand-made row
+    Target target;                          // as the row showed it when the command started
+  };
+  const std::vector<Chosen>& ChosenDevices() const { return m_chosen; }
 
-  // Calls handle(row) for every selected row in index order. The next selected row is looked
-  // up before the current one is handled. False when a handler ended the command.
+  // How a command's datagram names its device.
+  enum class NamedBy { Mac, Ip };
+  // True when no chosen device shares that address with another row of the list. Otherwise
+  // one message names each such device and those it cannot be told apart from, and what to
+  // do; nothing may be sent then.
+  bool TargetsDistinct(NamedBy namedBy);
+
+  enum class Next { Device, EndCommand };
+  // Calls handle(chosen) for every chosen device whose row is still listed and selected, in
+  // the order they were chosen; the row is brought into view first. False when a handler
+  // ended the command.
   template <class Handler>
-  bool ForEachSelectedRow(Handler handle) {
-    CListCtrl& list = m_view.GetListCtrl();
-    int row = list.GetNextItem(-1, LVNI_SELECTED);
-    while (row != -1) {
-      const int next = list.GetNextItem(row, LVNI_SELECTED);
-      if (handle(row) == Next::EndCommand) return false;
-      row = next;
+  bool ForEachChosen(Handler handle) {
+    bool completed = true;
+    for (const Chosen& chosen : m_chosen) {
+      if (!StillChosen(chosen)) continue;
+      if (handle(chosen) == Next::EndCommand) {
+        completed = false;
+        break;
+      }
     }
-    return true;
+    TellLeftOut();
+    return completed;
   }
 
-  // The cell as the list shows it, at most 259 bytes.
-  std::string CellText(int row, int column);
-
-  // The device of a row, read when the row is handled: a reply that re-sorts the list or a
-  // re-scan that empties it while a dialog is open changes nothing of it.
-  using Target = DeviceTarget;
-  Target TargetOf(int row);
   // An interface that heard the device is up (or the broadcast address picks the segment).
   // When not, shows why the device cannot be reached and returns false.
   bool Reachable(const Target& target);
 
-  // The socket is open for sending: made again on the local port when the discovery window's
-  // end had closed it (replies waiting in an open one are kept). When it cannot be made, shows
-  // the port message and returns false.
-  bool EnsureSocket();
+  // The device as a dialog names it.
+  static DeviceCaption CaptionOf(const Target& target);
 
-  // Hands the datagram to the engine, which sends it out of the target's interface. A target
-  // that cannot be reached gets nothing: the message says why, and false is returned. A
-  // socket that was closed meanwhile (the discovery window's closing tick during a dialog) is
-  // made again first; when that fails, the port message is shown and false is returned. The
-  // datagram's bytes, password included, are wiped afterwards either way.
-  bool Send(DEVICE_PACKET& packet, const Target& target);
+  // The password asked once for the device, then each datagram with it, in order, out of the
+  // interface that heard the device; stops at the first that does not go (the message says
+  // why). The socket is made again first when the discovery window's end closed it; when it
+  // cannot be, the port message is shown and no password is asked. Afterwards the password
+  // and every datagram are wiped. Returns how many went.
+  std::size_t SendWithPassword(std::vector<DEVICE_PACKET>& datagrams, const Target& target);
 
-  // A datagram has been handed to the socket (whether the socket sent it or not).
+  // What a device should show once its change took; checked after the re-scan.
+  void Expect(const ExpectedChange& change);
+
+  // A datagram has been taken by the system.
   bool SentAny() const { return m_bSent; }
 
-  // After the last row of Modify IP: the re-scan in 2000 ms, the list emptied at once.
+  // After Modify IP: the re-scan in 2000 ms, the list emptied at once.
   void FinishAddressChange();
-  // After the last row of Modify MAC, Soft Reset or Update Firmware: the re-scan in 5000 ms,
-  // then the thread waits 2000 ms, then the list is emptied.
+  // After Modify MAC, Soft Reset or Update Firmware: the re-scan in 5000 ms, then the thread
+  // waits 2000 ms, then the list is emptied.
   void FinishDeviceChange();
 
-  // Overwrites a datagram, so that its password does not outlive the command.
-  static void Wipe(DEVICE_PACKET& packet) { SecureWipe(&packet, sizeof packet); }
-
  private:
+  // The chosen device's row is listed and selected (brought into view); else it is noted to
+  // be told as left out.
+  bool StillChosen(const Chosen& chosen);
+  int RowOf(const Chosen& chosen);
+  void TellLeftOut();
+  std::string CellText(int row, int column);
+  Target TargetOf(int row);
+
   CTarvexView& m_view;
+  std::vector<Chosen> m_chosen;
+  std::vector<std::string> m_leftOut;  // one sentence per device left out
   bool m_bSent = false;
 };

@@ -6,8 +6,9 @@ usage: atspi_reader.py PID ROWS
 Finds the application of process PID and checks: the device list is a table with six column
 headers and ROWS rows whose cells carry the device texts; the toolbar buttons are named; the
 online pane reads its count; the Menu key on the list opens the context menu with the device
-commands enabled for the selected row; the IP settings dialog, opened from the toolbar, shows
-three named fields with dotted addresses. Prints what it read; exits 0 when all holds, 1 with
+commands enabled for the selected row, and its first item active, so that one Enter runs it;
+the IP settings dialog it opens shows three named fields with dotted addresses; a narrow
+window's toolbar overflow button is named. Prints what it read; exits 0 when all holds, 1 with
 the reasons when not. Keys are synthesized by the accessibility registry, as an on-screen
 keyboard or a switch device would press them.
 """
@@ -26,9 +27,10 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 HEADERS = ["Device Name", "IP Address", "Subnet Mask", "Gateway IP", "MAC", "Version"]
 BUTTONS = ["Refresh", "Modify IP", "Modify MAC", "Web Browser", "Soft Reset",
            "Update Firmware", "About"]
+BUTTON_ROLES = (Atspi.Role.PUSH_BUTTON, Atspi.Role.TOGGLE_BUTTON, Atspi.Role.PUSH_BUTTON_MENU,
+                Atspi.Role.CHECK_BOX)
 KEY_MENU = "Menu"
 KEY_ESCAPE = "Escape"
-KEY_DOWN = "Down"
 KEY_RETURN = "Return"
 problems = []
 shown = []  # objects that said they are now showing (pop-up menus are found only this way)
@@ -170,7 +172,13 @@ def context_menu_from_keyboard(app, table):
     for _ in range(3):
         Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height - 8, "abs")
         table.grab_focus()
-        wait_for(lambda: table.get_state_set().contains(Atspi.StateType.FOCUSED), 5)
+        focused = wait_for(lambda: table.get_state_set().contains(Atspi.StateType.FOCUSED), 5)
+        if not focused:
+            # The window did not take the keyboard (no window manager hands it over): a click
+            # on the selected row gives it, as it would a user.
+            cell = table.get_accessible_at(0, 0).get_extents(Atspi.CoordType.SCREEN)
+            Atspi.generate_mouse_event(cell.x + cell.width // 2, cell.y + cell.height // 2, "b1c")
+            wait_for(lambda: table.get_state_set().contains(Atspi.StateType.FOCUSED), 5)
         del shown[:]
         key(KEY_MENU)
         menu = wait_for(popup_menu, 10)
@@ -186,7 +194,7 @@ def context_menu_from_keyboard(app, table):
                                "Update Firmware "], "the device commands first")
     check(all(states[name] for name in list(states)[:5]),
           "device commands enabled for the selected row")
-    key(KEY_DOWN)
+    # The first item is active: one Enter runs Modify IP.
     key(KEY_RETURN)
     return True
 
@@ -210,6 +218,22 @@ def ip_dialog(app):
           "the dialog closes")
 
 
+def narrow_toolbar(app, pid):
+    """A window too narrow for every toolbar button: the overflow button shows, named."""
+    windows = subprocess.run(["xdotool", "search", "--pid", str(pid)], capture_output=True,
+                             text=True, check=False).stdout.split()
+    for window in windows:
+        subprocess.run(["xdotool", "windowsize", window, "250", "400"], check=False)
+
+    def buttons():
+        return [n for n in walk(app) if n.get_role() in BUTTON_ROLES
+                and n.get_state_set().contains(Atspi.StateType.SHOWING)]
+    more = wait_for(lambda: [b for b in buttons() if b.get_name() == "More Tools"], 10)
+    print("  buttons shown:", [b.get_name() for b in buttons()])
+    check(bool(more), "a narrow window's toolbar overflow button is named")
+    check(all(b.get_name() for b in buttons()), "no button shown without a name")
+
+
 def main():
     pid, rows = int(sys.argv[1]), int(sys.argv[2])
     listener = Atspi.EventListener.new(on_event)
@@ -223,6 +247,7 @@ def main():
     read_status(app, rows)
     if table is not None and context_menu_from_keyboard(app, table):
         ip_dialog(app)
+    narrow_toolbar(app, pid)
     print(f"{len(problems)} problems")
     return 1 if problems else 0
 
