@@ -19,6 +19,10 @@ local_port=$((20000 + RANDOM % 20000))
 device_port=$((local_port + 1))
 simulator_running() { pgrep -f -- "devsim --bind 127.0.0.1 --port $device_port" >/dev/null; }
 simulator_gone() { ! simulator_running; }
+simulator_sockets() { ss -Huan "sport = :$device_port" | awk '{ print $4 }' | sort; }
+simulator_listening() {
+  [[ $(simulator_sockets) == $'127.0.0.1:'"$device_port"$'\n127.255.255.255:'"$device_port" ]]
+}
 scan() {
   QT_QPA_PLATFORM=offscreen timeout 60 "$1" --demo --scan --local-port "$local_port" \
     --device-port "$device_port" >"$work/scan.out" 2>"$work/scan.err"
@@ -59,10 +63,10 @@ for signal in TERM INT; do
   pid=$!
   e2e_track "$pid"
   e2e_await 20 simulator_running || fail "the demo did not start the simulator"
-  # Its devices take commands without a password: nothing of it listens beyond loopback.
-  sockets=$(ss -Huan "sport = :$device_port" | awk '{ print $4 }' | sort)
-  [[ $sockets == $'127.0.0.1:'"$device_port"$'\n127.255.255.255:'"$device_port" ]] ||
-    fail "the simulator listens on: $sockets"
+  # Its devices take commands without a password: nothing of it listens beyond loopback. The
+  # process shows before its sockets do, so wait for them.
+  e2e_await 20 simulator_listening ||
+    fail "the simulator listens on: $(simulator_sockets | tr '\n' ' ')"
   kill -"$signal" "$pid"
   wait "$pid"
   status=$?
