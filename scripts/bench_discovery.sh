@@ -9,8 +9,10 @@
 #                       what the program reported (standard error, or the status bar's message
 #                       pane)
 #   cpu per reply       processor time of the whole process from the first reply to the first
-#                       timer tick after the last row, less what the same run spends idle in as
-#                       long (its own rate after the burst), divided by N; beside it the floor
+#                       timer tick after the last row, and the reader thread's before the first
+#                       reply was handed over (it reads while the event loop sleeps), less what
+#                       the same run spends idle in as long (its own rate after the burst),
+#                       divided by N; beside it the floor
 #                       (bench/floor_recv.cpp: recv into a zeroed 52-byte buffer and the row's
 #                       texts, nothing else) for the same N in the same round
 #   first to last row   first reply handed to the program to the first repaint of the window
@@ -67,7 +69,9 @@ source "$root/tests/e2e/lib.sh"
 # Reads a trace: prints key=value pairs (see the header) for MODE.
 analyse_trace() { # mode trace
   awk -v mode="$1" '
-    $1 == "recv_first" { first = $2; cpu0 = $3 }
+    # The reader has read (part of) the burst before the event loop hears of it: its share
+    # counts too (a trace without the field: none known).
+    $1 == "recv_first" { first = $2; cpu0 = $3 - $4; reader0 = $4 }
     $1 == "recv" { delivered = $2; lastrecv = $4 }
     $1 == "paint" { paints++ }
     $1 == "frame" { np++; pt[np] = $2; pr[np] = $3 }
@@ -114,8 +118,8 @@ analyse_trace() { # mode trace
           last = pt[i]
         }
       }
-      printf " first_to_last_ms=%.1f burst_cpu_us=%.0f late_max_ms=%.1f frame_gap_max_ms=%.1f\n",
-        (end - first) / 1000, burst, late / 1000, gap / 1000
+      printf " first_to_last_ms=%.1f burst_cpu_us=%.0f reader_before_us=%d late_max_ms=%.1f frame_gap_max_ms=%.1f\n",
+        (end - first) / 1000, burst, reader0, late / 1000, gap / 1000
     }' "$2"
 }
 

@@ -335,6 +335,14 @@ void DatagramReader::Recycle(Chunks& chunks) {
   chunks.clear();
 }
 
+long long DatagramReader::ThreadCpuUs() const {
+  clockid_t clock;
+  timespec ts{};
+  if (!m_started || pthread_getcpuclockid(m_thread, &clock) != 0 || clock_gettime(clock, &ts) != 0)
+    return 0;
+  return static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
 void DatagramReader::ClearWake() {
   if (!m_signaled) return;
   std::uint64_t value = 0;

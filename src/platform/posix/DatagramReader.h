@@ -70,6 +70,10 @@ class DatagramReader {
   std::uint64_t Overflowed() const { return m_overflowed.load(); }
   // The system's drop count of the socket as last reported with a datagram.
   std::uint32_t SystemDropsSeen() const { return m_systemDrops.load(); }
+  // Processor time of the reading thread so far, in microseconds (0 when it cannot be read):
+  // a burst's reading is done before the event loop hears of it, so a measurement of the
+  // burst's cost must count it.
+  long long ThreadCpuUs() const;
 
  private:
   struct Entry {

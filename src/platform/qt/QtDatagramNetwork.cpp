@@ -51,7 +51,8 @@ class NotifiedEndpoint final : public DatagramEndpoint {
       m_notifier->setEnabled(true);
     }
     const int read = m_inner->ReceiveFrom(buf, len, info);
-    if (QtTrace::On() && read >= 0) QtTrace::Delivered(1);
+    if (QtTrace::On() && read >= 0)
+      QtTrace::Delivered(1, [this] { return m_inner->ReaderCpuUs(); });
     return read;
   }
   void Close() override {

@@ -119,12 +119,13 @@ void Finish() {
   g_file = nullptr;
 }
 
-void Delivered(std::size_t datagrams) {
+void Delivered(std::size_t datagrams, const std::function<long long()>& earlierCpuUs) {
   if (datagrams == 0) return;
   const long long now = NowUs();
   if (g_file->m_delivered == 0) {
     g_file->m_firstUs = now;
-    std::fprintf(g_file->file(), "recv_first %lld %lld\n", now, ProcessCpuUs());
+    std::fprintf(g_file->file(), "recv_first %lld %lld %lld\n", now, ProcessCpuUs(),
+                 earlierCpuUs ? earlierCpuUs() : 0LL);
   }
   g_file->m_delivered += datagrams;
   g_file->m_lastUs = now;
