@@ -86,6 +86,14 @@ TEST_F(PosixReader, ABurstIsQueuedInArrivalOrderWithWhereEachCameFrom) {
   // Two bursts, each across several of the queue's chunks, the second in chunks used again.
   constexpr std::uint32_t kCount = 2500;
   const int lo = static_cast<int>(if_nametoindex("lo"));
+  // When the reader first took a datagram off the socket (for the benchmark's trace).
+  EXPECT_EQ(receiver->ReaderFirstReadUs(), 0);
+  auto nowUs = [] {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  const long long sentUs = nowUs();
   for (std::uint32_t first : {0u, kCount}) {
     for (std::uint32_t i = first; i < first + kCount; ++i)
       ASSERT_EQ(sender->SendTo(&i, 4, kLoopback, port), 4);
@@ -102,6 +110,10 @@ TEST_F(PosixReader, ABurstIsQueuedInArrivalOrderWithWhereEachCameFrom) {
       ASSERT_EQ(info.interfaceIndex, lo);
     }
   }
+  const long long firstRead = receiver->ReaderFirstReadUs();
+  EXPECT_GE(firstRead, sentUs);
+  EXPECT_LE(firstRead, nowUs());
+  EXPECT_GT(receiver->ReaderCpuUs(), 0);
   char buf[4];
   EXPECT_EQ(receiver->Receive(buf, sizeof buf), -1);
   EXPECT_FALSE(ReadableNow(receiver->NativeHandle())) << "the wake-up follows the queue";

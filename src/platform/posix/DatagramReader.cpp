@@ -223,6 +223,11 @@ std::size_t DatagramReader::ReadAll(Batch& batch) {
 }
 
 void DatagramReader::Push(Batch& batch, std::size_t count) {
+  if (m_firstReadUs.load() == 0) {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch());
+    m_firstReadUs.store(now.count());
+  }
   std::uint32_t drops = 0;
   bool sawDrops = false;
   for (std::size_t i = 0; i < count; ++i) {

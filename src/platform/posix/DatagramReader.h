@@ -74,6 +74,9 @@ class DatagramReader {
   // a burst's reading is done before the event loop hears of it, so a measurement of the
   // burst's cost must count it.
   long long ThreadCpuUs() const;
+  // When the thread first took a datagram off the socket, in microseconds of the monotonic
+  // clock; 0 before that. The event loop hears of it up to holdMax later.
+  long long FirstReadUs() const { return m_firstReadUs.load(); }
 
  private:
   struct Entry {
@@ -141,6 +144,7 @@ class DatagramReader {
   std::atomic<bool> m_busy{false};
   std::atomic<std::uint64_t> m_overflowed{0};
   std::atomic<std::uint32_t> m_systemDrops{0};
+  std::atomic<long long> m_firstReadUs{0};
   // The thread's own once it runs: whether it may and does run at real-time priority.
   bool m_mayBeRealTime = false;
   bool m_realTime = false;

@@ -52,7 +52,9 @@ class NotifiedEndpoint final : public DatagramEndpoint {
     }
     const int read = m_inner->ReceiveFrom(buf, len, info);
     if (QtTrace::On() && read >= 0)
-      QtTrace::Delivered(1, [this] { return m_inner->ReaderCpuUs(); });
+      QtTrace::Delivered(1, [this] {
+        return QtTrace::ReaderStamps{m_inner->ReaderCpuUs(), m_inner->ReaderFirstReadUs()};
+      });
     return read;
   }
   void Close() override {
