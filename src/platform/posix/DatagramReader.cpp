@@ -275,12 +275,16 @@ void DatagramReader::Push(Batch& batch, std::size_t count) {
   }
   if (keep == 0) return;
   const std::size_t queuedNow = m_queued.fetch_add(keep) + keep;
+  const Clock::time_point now = Clock::now();
+  // A pause as long as the short hold starts a new burst: a sender that stalls for a moment
+  // (woken by quiet) is still in the same one.
+  if (now - m_lastQueued >= m_timing.holdAgain) m_wokenInBurst = false;
+  m_lastQueued = now;
   if (m_signaled) return;
   // One wake-up when the burst has been quiet for a while, within the hold.
-  const Clock::time_point now = Clock::now();
   if (!m_wakeDue) {
     m_wakeDue = true;
-    m_holdEnd = now + m_timing.holdMax;
+    m_holdEnd = now + (m_wokenInBurst ? m_timing.holdAgain : m_timing.holdMax);
   }
   m_wakeAt = std::min(now + m_timing.quiet, m_holdEnd);
   if (queuedNow >= m_queueLimit / 2 || now >= m_wakeAt) Wake();
@@ -290,6 +294,7 @@ void DatagramReader::Wake() {
   WriteOne(m_wakeFd);
   m_signaled = true;
   m_wakeDue = false;
+  m_wokenInBurst = true;
 }
 
 void DatagramReader::WakeIfWaiting() {

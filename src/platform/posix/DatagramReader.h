@@ -23,12 +23,15 @@
 // The event loop is left asleep while a burst is still arriving and woken once it has been
 // quiet for a while: on a machine of few processors it would otherwise take the processor from
 // the reader, whose socket buffer lasts a few milliseconds of a burst at the usual size, and
-// it catches up from the queue after. A datagram waits unannounced for holdMax at most (the
-// window shows what came at least that often in a long burst), and none once the queue is
-// half full.
+// it catches up from the queue after. A datagram waits unannounced for holdMax at most at the
+// start of a burst (one of 20,000 replies at 100 Mbit/s is read whole before the window takes
+// the processor), for holdAgain once the loop was woken in the same burst (a long burst shows
+// new rows at least that often), and not at all once the queue is half full. A burst ends when
+// nothing came for holdAgain.
 struct DatagramReaderTiming {
   std::chrono::microseconds quiet{1000};
   std::chrono::microseconds holdMax{200000};
+  std::chrono::microseconds holdAgain{80000};
 };
 
 class DatagramReader {
@@ -154,6 +157,9 @@ class DatagramReader {
   bool m_wakeDue = false;
   Clock::time_point m_wakeAt;
   Clock::time_point m_holdEnd;
+  // The thread's own: the loop was woken since the burst began; the last datagram queued.
+  bool m_wokenInBurst = false;
+  Clock::time_point m_lastQueued;
 
   // The consumer's side: the chunks taken over from m_incoming as a whole.
   Chunks m_ready;
