@@ -22,7 +22,8 @@
 #   timer late          the frame's 200 ms logo timer: the largest gap beyond 200 ms between
 #                       its ticks during the burst
 #   frame gap           the longest time without a repaint of the window during the burst,
-#                       from the first reply's arrival (the reader's first read) on
+#                       from the first reply's arrival (the reader's first read) on; "rows
+#                       gap" the longest without a repaint that shows more rows than before
 #   rss per row         resident memory when the event loop ends, less a run with no devices,
 #                       divided by the rows
 # Rounds repeat every point (medians in the summary); sizes with 0 first (the idle baseline).
@@ -114,16 +115,19 @@ analyse_trace() { # mode trace
         if (tt[i] > end) after = 1
       }
       burst = c1 ? c1 - cpu0 - idle * (t1 - first) / 1e6 : -1
-      gap = 0; last = arrived
+      gap = 0; last = arrived; rowgap = 0; lastrows = arrived; shown = 0
       if (mode == "screen") {
         for (i = 1; i <= np; i++) {
           if (pt[i] <= arrived || pt[i] > end) continue
           if (pt[i] - last > gap) gap = pt[i] - last
           last = pt[i]
+          if (pr[i] <= shown) continue
+          if (pt[i] - lastrows > rowgap) rowgap = pt[i] - lastrows
+          lastrows = pt[i]; shown = pr[i]
         }
       }
-      printf " first_to_last_ms=%.1f arrival_to_last_ms=%.1f burst_cpu_us=%.0f reader_before_us=%d late_max_ms=%.1f frame_gap_max_ms=%.1f\n",
-        (end - first) / 1000, (end - arrived) / 1000, burst, reader0, late / 1000, gap / 1000
+      printf " first_to_last_ms=%.1f arrival_to_last_ms=%.1f burst_cpu_us=%.0f reader_before_us=%d late_max_ms=%.1f frame_gap_max_ms=%.1f row_gap_max_ms=%.1f\n",
+        (end - first) / 1000, (end - arrived) / 1000, burst, reader0, late / 1000, gap / 1000, rowgap / 1000
     }' "$2"
 }
 
@@ -214,7 +218,7 @@ summarise() {
     add(k " cpu", kv($0, "cpu_exit_us")); add(k " burst", kv($0, "burst_cpu_us"))
     add(k " rss", kv($0, "rss_kb")); add(k " first", kv($0, "first_to_last_ms"))
     add(k " late", kv($0, "late_max_ms")); add(k " gap", kv($0, "frame_gap_max_ms"))
-    add(k " arrival", kv($0, "arrival_to_last_ms"))
+    add(k " arrival", kv($0, "arrival_to_last_ms")); add(k " rowgap", kv($0, "row_gap_max_ms"))
     add(k " idle", kv($0, "idle_cpu_us_per_s"))
   }
   END {
@@ -232,9 +236,10 @@ summarise() {
         if (!(k in keys)) continue
         fl = median(all["floor " n])
         burst = median(all[k " burst"]) / n
-        printf "  %6d: listed/sent/lost%s; cpu/reply %.2f us (floor %.2f us, %.1fx; whole run less the idle run %.2f us); first reply to last row %.0f ms (from its arrival %.0f ms); timer late <= %.0f ms; frame gap <= %.0f ms; rss/row %.0f bytes\n",
+        printf "  %6d: listed/sent/lost%s; cpu/reply %.2f us (floor %.2f us, %.1fx; whole run less the idle run %.2f us); first reply to last row %.0f ms (from its arrival %.0f ms); timer late <= %.0f ms; frame gap <= %.0f ms (rows gap %.0f ms); rss/row %.0f bytes\n",
           n, all[k " listed"], burst, fl, (fl > 0 ? burst / fl : 0), (median(all[k " cpu"]) - cpu0) / n,
           median(all[k " first"]), median(all[k " arrival"]), median(all[k " late"]), median(all[k " gap"]),
+          median(all[k " rowgap"]),
           (median(all[k " rss"]) - rss0) * 1024 / n
       }
       prev = 0
