@@ -9,15 +9,21 @@
 #                       what the program reported (standard error, or the status bar's message
 #                       pane)
 #   cpu per reply       processor time of the whole process from the first reply to the first
-#                       timer tick after the last row, less what the same run spends idle in as
-#                       long (its own rate after the burst), divided by N; beside it the floor
+#                       timer tick after the last row, and the reader thread's before the first
+#                       reply was handed over (it reads while the event loop sleeps), less what
+#                       the same run spends idle in as long (its own rate after the burst),
+#                       divided by N; beside it the floor
 #                       (bench/floor_recv.cpp: recv into a zeroed 52-byte buffer and the row's
 #                       texts, nothing else) for the same N in the same round
 #   first to last row   first reply handed to the program to the first repaint of the window
-#                       that shows the final row count (--scan: to the last reply handed over)
+#                       that shows the final row count (--scan: to the last reply handed over);
+#                       "arrival to last row" the same from when the reader took the first
+#                       reply off the socket (the event loop hears of it up to the hold later)
 #   timer late          the frame's 200 ms logo timer: the largest gap beyond 200 ms between
 #                       its ticks during the burst
-#   frame gap           the longest time without a repaint of the window during the burst
+#   frame gap           the longest time without a repaint of the window during the burst,
+#                       from the first reply's arrival (the reader's first read) on; "rows
+#                       gap" the longest without a repaint that shows more rows than before
 #   rss per row         resident memory when the event loop ends, less a run with no devices,
 #                       divided by the rows
 # Rounds repeat every point (medians in the summary); sizes with 0 first (the idle baseline).
@@ -42,7 +48,8 @@
 #
 # usage: bench_discovery.sh <lanorix> <devsim> <lanorix_bench_floor> [results dir]
 # Environment: BENCH_RUNS (rounds, default 3), BENCH_SIZES (default "1000 10000 100000"),
-# BENCH_TABLE (devices for the listed-on-screen-and-by-scan table, default
+# BENCH_RATE (frames a second the simulator paces those replies and the floor's at, default:
+# as fast as it can), BENCH_TABLE (devices for the listed-on-screen-and-by-scan table, default
 # "200 300 1000 3000 10000"; empty for none), BENCH_MODES (default "scan screen"),
 # BENCH_CAPPED=0 (leaves out the 10,000 with a 212,992-byte buffer), BENCH_SUMMARY_OF=FILE
 # (only the summary of an earlier results file), BENCH_PARTS (default "main stock"; "stock"
@@ -67,7 +74,9 @@ source "$root/tests/e2e/lib.sh"
 # Reads a trace: prints key=value pairs (see the header) for MODE.
 analyse_trace() { # mode trace
   awk -v mode="$1" '
-    $1 == "recv_first" { first = $2; cpu0 = $3 }
+    # The reader has read (part of) the burst before the event loop hears of it: its share
+    # counts too (a trace without the field: none known).
+    $1 == "recv_first" { first = $2; cpu0 = $3 - $4; reader0 = $4; arrived = $5 ? $5 : $2 }
     $1 == "recv" { delivered = $2; lastrecv = $4 }
     $1 == "paint" { paints++ }
     $1 == "frame" { np++; pt[np] = $2; pr[np] = $3 }
@@ -106,16 +115,19 @@ analyse_trace() { # mode trace
         if (tt[i] > end) after = 1
       }
       burst = c1 ? c1 - cpu0 - idle * (t1 - first) / 1e6 : -1
-      gap = 0; last = first
+      gap = 0; last = arrived; rowgap = 0; lastrows = arrived; shown = 0
       if (mode == "screen") {
         for (i = 1; i <= np; i++) {
-          if (pt[i] <= first || pt[i] > end) continue
+          if (pt[i] <= arrived || pt[i] > end) continue
           if (pt[i] - last > gap) gap = pt[i] - last
           last = pt[i]
+          if (pr[i] <= shown) continue
+          if (pt[i] - lastrows > rowgap) rowgap = pt[i] - lastrows
+          lastrows = pt[i]; shown = pr[i]
         }
       }
-      printf " first_to_last_ms=%.1f burst_cpu_us=%.0f late_max_ms=%.1f frame_gap_max_ms=%.1f\n",
-        (end - first) / 1000, burst, late / 1000, gap / 1000
+      printf " first_to_last_ms=%.1f arrival_to_last_ms=%.1f burst_cpu_us=%.0f reader_before_us=%d late_max_ms=%.1f frame_gap_max_ms=%.1f row_gap_max_ms=%.1f\n",
+        (end - first) / 1000, (end - arrived) / 1000, burst, reader0, late / 1000, gap / 1000, rowgap / 1000
     }' "$2"
 }
 
@@ -133,7 +145,9 @@ run_program() {
   local tag="$mode-$n-$buffer-$user-$round"
   local trace="$out/traces/$tag.trace"
   rm -f "$trace"
-  e2e_devsim "$NETNS_DEV1" devsim --count "$n" --quiet
+  local pace=()
+  [[ -n ${BENCH_RATE:-} ]] && pace=(--rate "$BENCH_RATE")
+  e2e_devsim "$NETNS_DEV1" devsim --count "$n" "${pace[@]}" --quiet
   local sim=$E2E_PID
   local opts=(--profile "$work/none.ini") as=()
   [[ $buffer != default ]] && opts+=(--receive-buffer "$buffer")
@@ -204,6 +218,7 @@ summarise() {
     add(k " cpu", kv($0, "cpu_exit_us")); add(k " burst", kv($0, "burst_cpu_us"))
     add(k " rss", kv($0, "rss_kb")); add(k " first", kv($0, "first_to_last_ms"))
     add(k " late", kv($0, "late_max_ms")); add(k " gap", kv($0, "frame_gap_max_ms"))
+    add(k " arrival", kv($0, "arrival_to_last_ms")); add(k " rowgap", kv($0, "row_gap_max_ms"))
     add(k " idle", kv($0, "idle_cpu_us_per_s"))
   }
   END {
@@ -221,9 +236,10 @@ summarise() {
         if (!(k in keys)) continue
         fl = median(all["floor " n])
         burst = median(all[k " burst"]) / n
-        printf "  %6d: listed/sent/lost%s; cpu/reply %.2f us (floor %.2f us, %.1fx; whole run less the idle run %.2f us); first reply to last row %.0f ms; timer late <= %.0f ms; frame gap <= %.0f ms; rss/row %.0f bytes\n",
+        printf "  %6d: listed/sent/lost%s; cpu/reply %.2f us (floor %.2f us, %.1fx; whole run less the idle run %.2f us); first reply to last row %.0f ms (from its arrival %.0f ms); timer late <= %.0f ms; frame gap <= %.0f ms (rows gap %.0f ms); rss/row %.0f bytes\n",
           n, all[k " listed"], burst, fl, (fl > 0 ? burst / fl : 0), (median(all[k " cpu"]) - cpu0) / n,
-          median(all[k " first"]), median(all[k " late"]), median(all[k " gap"]),
+          median(all[k " first"]), median(all[k " arrival"]), median(all[k " late"]), median(all[k " gap"]),
+          median(all[k " rowgap"]),
           (median(all[k " rss"]) - rss0) * 1024 / n
       }
       prev = 0
@@ -251,7 +267,9 @@ summarise() {
 }
 
 run_floor() { # N ROUND
-  e2e_devsim "$NETNS_DEV1" devsim --count "$1" --quiet
+  local pace=()
+  [[ -n ${BENCH_RATE:-} ]] && pace=(--rate "$BENCH_RATE")
+  e2e_devsim "$NETNS_DEV1" devsim --count "$1" "${pace[@]}" --quiet
   local sim=$E2E_PID line
   line=$(timeout 600 ip netns exec "$NETNS_HOST" "$floor" --device 10.77.1.2 --count "$1") ||
     fail "the floor failed for $1"

@@ -1,19 +1,28 @@
 // The discovery socket: the one UDP socket of the program. Every datagram that arrives while it
 // is open is a device reply: it becomes a listed device and is counted online, unless it
-// repeats a reply listed already (the same device heard on a second interface).
+// repeats a reply listed already (the same device heard on a second interface). Replies that
+// wait together are read and listed together, so that a burst costs a list update per read of
+// the socket, not per reply.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/system/DatagramSocket.h"
 #include "protocol/DevicePacket.h"
 
+// One reply as read: 52 bytes (zero where the datagram was shorter) and where it arrived.
+struct DeviceReply {
+  BYTE bytes[DEVICE_PACKET_SIZE];
+  DatagramInfo where;
+};
+
 // What the socket hands its replies to: the device engine.
 class DeviceReplyTarget {
  public:
-  // Lists the device of one reply; where tells on which interface it arrived. False when the
-  // reply repeats one listed already: it is not counted.
-  virtual bool AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where) = 0;
+  // Lists the devices of replies read together, in the order they arrived. Returns how many
+  // were not repeats of replies listed already: only those are counted.
+  virtual int AddDeviceRows(const DeviceReply* replies, int count) = 0;
   // The number of replies handled since the last Refresh.
   virtual void ShowOnlineCount(std::int32_t count) = 0;
 
@@ -23,6 +32,10 @@ class DeviceReplyTarget {
 
 class CListSocket final {
  public:
+  // At most this many replies are read and listed together: a few milliseconds' work, so that
+  // the event loop still paints and keeps its timers in a long burst.
+  static constexpr int kBatchMax = 1024;
+
   // target (not owned) outlives the socket.
   explicit CListSocket(DeviceReplyTarget& target);
 
@@ -33,7 +46,8 @@ class CListSocket final {
   DatagramSocket& Socket() { return m_socket; }
   const DatagramSocket& Socket() const { return m_socket; }
 
-  // Reads one datagram into a zeroed 52-byte buffer and hands it on.
+  // Reads the datagrams waiting, at most kBatchMax, each into a zeroed 52-byte buffer, and
+  // hands on those that brought bytes, together; then the count, once.
   void OnReceive();
 
   // Devices listed since the last Refresh (a repeated reply is not counted again).
@@ -44,4 +58,5 @@ class CListSocket final {
  private:
   DeviceReplyTarget& m_target;
   DatagramSocket m_socket;
+  std::vector<DeviceReply> m_batch;  // kept between reads; empty while one is being handed on
 };

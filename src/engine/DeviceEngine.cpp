@@ -145,27 +145,51 @@ void DeviceEngine::ForgetDevice(const CDeviceRecord* device) {
 }
 
 void DeviceEngine::ForgetDevices(bool clientStillShowsSome) {
+  ++m_emptyings;
   m_devices.Clear(clientStillShowsSome);
 }
 
-bool DeviceEngine::AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where) {
-  return ListReply(reply, where);
+// With the request sent on chosen interfaces only, a reply heard on another is not ours.
+bool DeviceEngine::FromDiscoveryInterface(const DatagramInfo& where) const {
+  return m_discoveryInterfaces.empty() || !m_settings.EveryInterface() ||
+         std::find(m_discoveryInterfaces.begin(), m_discoveryInterfaces.end(),
+                   where.interfaceIndex) != m_discoveryInterfaces.end();
+}
+
+int DeviceEngine::AddDeviceRows(const DeviceReply* replies, int count) {
+  std::vector<CDeviceRecord*> appeared;
+  appeared.reserve(static_cast<std::size_t>(count));
+  std::vector<std::pair<const CDeviceRecord*, bool>> again;
+  bool othersChanged = false;
+  for (int i = 0; i < count; ++i) {
+    if (!FromDiscoveryInterface(replies[i].where)) continue;
+    const DeviceTable::Heard heard = m_devices.Add(replies[i].bytes, replies[i].where);
+    if (heard.device == nullptr) continue;
+    if (heard.isNew) {
+      appeared.push_back(heard.device);
+      othersChanged = othersChanged || heard.othersChanged;
+    } else {
+      again.emplace_back(heard.device, heard.hintsChanged);
+    }
+  }
+  // The new devices together, then the repeats, then once that other devices' hints changed:
+  // the observer hears of a device again only after it appeared. An observer that empties the
+  // list meanwhile takes the devices with it: nothing more is said of them.
+  const std::uint64_t emptyings = m_emptyings;
+  if (!appeared.empty()) m_observer.OnDevicesAppeared(appeared);
+  for (const auto& [device, hintsChanged] : again) {
+    if (m_emptyings != emptyings) break;
+    m_observer.OnDeviceHeardAgain(*device, hintsChanged);
+  }
+  if (othersChanged && m_emptyings == emptyings) m_observer.OnHintsChanged();
+  return static_cast<int>(appeared.size());
 }
 
 bool DeviceEngine::ListReply(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where) {
-  if (!m_discoveryInterfaces.empty() && m_settings.EveryInterface() &&
-      std::find(m_discoveryInterfaces.begin(), m_discoveryInterfaces.end(), where.interfaceIndex) ==
-          m_discoveryInterfaces.end())
-    return false;
-  const DeviceTable::Heard heard = m_devices.Add(reply, where);
-  if (heard.device == nullptr) return false;
-  if (!heard.isNew) {
-    m_observer.OnDeviceHeardAgain(*heard.device, heard.hintsChanged);
-    return false;
-  }
-  m_observer.OnDeviceAppeared(*heard.device);
-  if (heard.othersChanged) m_observer.OnHintsChanged();
-  return true;
+  DeviceReply one;
+  std::memcpy(one.bytes, reply, sizeof one.bytes);
+  one.where = where;
+  return AddDeviceRows(&one, 1) == 1;
 }
 
 void DeviceEngine::ShowOnlineCount(std::int32_t count) {

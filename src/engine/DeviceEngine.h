@@ -27,7 +27,8 @@
 class DeviceEngine final : private DeviceReplyTarget {
  public:
   static constexpr UINT DISCOVERY_STEP_MS = 5000;
-  // At a tick, at most this many replies already taken in are read before the window decides.
+  // At a tick, at most this many reads of the replies already taken in before the window
+  // decides.
   static constexpr int TICK_READS = 4096;
 
   // timers, observer and settings (not owned) outlive the engine.
@@ -126,7 +127,8 @@ class DeviceEngine final : private DeviceReplyTarget {
   static std::string LostRepliesMessage(std::uint64_t lost);
 
  private:
-  bool AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where) override;
+  int AddDeviceRows(const DeviceReply* replies, int count) override;
+  bool FromDiscoveryInterface(const DatagramInfo& where) const;
   void ShowOnlineCount(std::int32_t count) override;
   void DiscoveryTick();
   // The discovery window closes: the loss is told and changes sent before it are checked.
@@ -143,6 +145,7 @@ class DeviceEngine final : private DeviceReplyTarget {
   DeviceObserver& m_observer;
   const EngineSettings& m_settings;  // read at each use: the command line may set it late
   DeviceTable m_devices;
+  std::uint64_t m_emptyings = 0;  // times the devices were forgotten
   CListSocket m_socket{*this};
   std::uint64_t m_lostReplies = 0;
   unsigned m_maxRate = 0;

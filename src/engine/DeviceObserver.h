@@ -31,6 +31,12 @@ class DeviceObserver {
   virtual bool OnListEmptied() { return true; }
   // A reply of a device not listed since the last emptying: its record, owned by the engine.
   virtual void OnDeviceAppeared(CDeviceRecord& device) { (void)device; }
+  // Such devices of replies read together (one, for a reply listed by hand), in the order the
+  // replies arrived; what else those replies tell (a device heard again, hints changed)
+  // follows. Each goes to OnDeviceAppeared in turn unless the client takes them together.
+  virtual void OnDevicesAppeared(const std::vector<CDeviceRecord*>& devices) {
+    for (CDeviceRecord* device : devices) OnDeviceAppeared(*device);
+  }
   // A listed device answered again (another interface heard it, or it answered twice).
   virtual void OnDeviceHeardAgain(const CDeviceRecord& device, bool hintsChanged) {
     (void)device;

@@ -82,6 +82,9 @@ class CListBase {
   LRESULT OnGetColumnOrderArray(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetColumnOrderArray(WPARAM wParam, LPARAM lParam);
   LRESULT OnInsertItem(WPARAM wParam, LPARAM lParam);
+  // LVM_INSERTITEMSA, its texts by column number: each item's record made with every cell at
+  // once, the control given the items in one message.
+  LRESULT OnInsertItems(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetItem(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetItem(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetItemText(WPARAM wParam, LPARAM lParam);

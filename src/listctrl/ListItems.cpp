@@ -1,6 +1,8 @@
 // CListBase item store: every item's control data is its ROW_RECORD, which keeps the caller's
 // item data and every cell, hidden columns included.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "listctrl/CListBase.h"
 #include "text/TextCopy.h"
@@ -17,6 +19,13 @@ void ApplyTextRule(LVITEMA& ask, DWORD style) {
   if ((ask.mask & LVIF_TEXT) != 0 && ask.pszText != nullptr && ask.pszText != LPSTR_TEXTCALLBACKA &&
       !HasSortingStyle(style))
     ask.pszText = LPSTR_TEXTCALLBACKA;
+}
+
+// The same rule for a text alone.
+LPCSTR ShownText(LPCSTR text, DWORD style) {
+  if (text != nullptr && text != LPSTR_TEXTCALLBACKA && !HasSortingStyle(style))
+    return LPSTR_TEXTCALLBACKA;
+  return text;
 }
 
 // Members of a saved description that a change may touch; positions are not kept.
@@ -50,6 +59,84 @@ LRESULT CListBase::OnInsertItem(WPARAM, LPARAM lParam) {
   const LRESULT r = Direct(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ask));
   // From here on the record belongs to the item.
   if (r == -1) m_rowRecords.Release(record);
+  return r;
+}
+
+LRESULT CListBase::OnInsertItems(WPARAM, LPARAM lParam) {
+  const auto* in = reinterpret_cast<const LVINSERTITEMSA*>(lParam);
+  if (in == nullptr || in->count < 0 || (in->count > 0 && in->items == nullptr) ||
+      (in->textsPerItem > 0 && in->texts == nullptr))
+    return -1;
+  const int columns = ColumnCount();
+  const DWORD style = ListStyle();
+  // The control's columns, by control index: the visible ones.
+  int visible = 0;
+  for (int c = 0; c < columns; ++c) visible += m_columns.IsVisible(c) ? 1 : 0;
+  std::vector<int> shown(static_cast<std::size_t>(visible));
+  for (int c = 0; c < columns; ++c)
+    if (m_columns.IsVisible(c))
+      shown[static_cast<std::size_t>(m_columns.ControlIndexFromColumn(c))] = c;
+  const auto count = static_cast<std::size_t>(in->count);
+  const std::size_t controlTexts = shown.empty() ? 0 : shown.size() - 1;
+  std::vector<LVITEMA> asks(count);
+  std::vector<LPCSTR> texts(count * controlTexts);
+  std::vector<ROW_RECORD*> records(count);
+  std::vector<LVITEMA> cells(static_cast<std::size_t>(std::max(1, columns)));
+  std::vector<const LVITEMA*> cellOf(cells.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const LVITEMA& item = in->items[i];
+    if (in->pfnCompare == nullptr && item.iItem < 0) {
+      for (std::size_t j = 0; j < i; ++j) m_rowRecords.Release(records[j]);
+      return -1;
+    }
+    // Column c's text as given: column 0's with the item, the others' in the texts.
+    auto textOf = [&](int c) -> LPCSTR {
+      if (c == 0) return (item.mask & LVIF_TEXT) != 0 ? item.pszText : nullptr;
+      return c - 1 < in->textsPerItem ? in->texts[i * static_cast<std::size_t>(in->textsPerItem) +
+                                                  static_cast<std::size_t>(c - 1)]
+                                      : nullptr;
+    };
+    // The record as an insert and a text set per column leave it, made in one go.
+    cells[0] = SavedDescriptionOf(item);
+    cellOf[0] = &cells[0];
+    for (int c = 1; c < columns; ++c) {
+      const auto n = static_cast<std::size_t>(c);
+      cells[n] = LVITEMA();
+      cells[n].mask = LVIF_TEXT;
+      cells[n].pszText = const_cast<LPSTR>(textOf(c));
+      cellOf[n] = cells[n].pszText != nullptr ? &cells[n] : nullptr;
+    }
+    records[i] = m_rowRecords.Make((item.mask & LVIF_PARAM) != 0 ? item.lParam : 0);
+    records[i]->m_cells.Assign(cellOf.data(), static_cast<int>(cellOf.size()));
+    LVITEMA& ask = asks[i];
+    ask = cells[0];
+    ask.iItem = item.iItem;
+    ask.mask |= LVIF_PARAM;
+    ask.lParam = reinterpret_cast<LPARAM>(records[i]);
+    // The control's first column is column 0 only while that is shown.
+    const LPCSTR lead = shown.empty() ? nullptr : ShownText(textOf(shown[0]), style);
+    ask.pszText = const_cast<LPSTR>(lead);
+    ask.mask = lead != nullptr ? ask.mask | LVIF_TEXT : ask.mask & ~LVIF_TEXT;
+    for (std::size_t k = 0; k < controlTexts; ++k)
+      texts[i * controlTexts + k] = ShownText(textOf(shown[k + 1]), style);
+  }
+  LVINSERTITEMSA ask;
+  ask.items = asks.data();
+  ask.count = in->count;
+  ask.texts = texts.data();
+  ask.textsPerItem = static_cast<int>(controlTexts);
+  if (in->pfnCompare != nullptr) {
+    m_pfnCallerCompare = in->pfnCompare;
+    m_lCallerSortData = in->lParamSort;
+    ask.pfnCompare = &CListBase::ForwardCompare;
+    ask.lParamSort = reinterpret_cast<LPARAM>(this);
+  }
+  const LRESULT r = Direct(LVM_INSERTITEMSA, 0, reinterpret_cast<LPARAM>(&ask));
+  m_pfnCallerCompare = nullptr;
+  m_lCallerSortData = 0;
+  // From here on each record belongs to its item.
+  if (r < 0)
+    for (ROW_RECORD* record : records) m_rowRecords.Release(record);
   return r;
 }
 

@@ -196,6 +196,41 @@ void RowCells::Write(int column, const LVITEMA& saved, int slotsWanted) {
   std::free(previous);
 }
 
+void RowCells::Assign(const LVITEMA* const* saved, int count) {
+  if (count <= 0) {
+    Clear();
+    return;
+  }
+  const auto slots = static_cast<std::uint32_t>(count);
+  std::uint32_t size = kHeader + kSlot * slots;
+  for (std::uint32_t s = 0; s < slots; ++s) {
+    if (saved[s] == nullptr) continue;
+    const std::uint16_t present = PresentOf(*saved[s]);
+    size += MemberBytes(present);
+    if (present & kTextReal) size += static_cast<std::uint32_t>(std::strlen(saved[s]->pszText)) + 1;
+  }
+  unsigned char* data = Allocate(size);
+  Store(data, slots);
+  std::uint32_t at = kHeader + kSlot * slots;
+  for (std::uint32_t s = 0; s < slots; ++s) {
+    std::uint32_t offset = 0;
+    if (saved[s] != nullptr) {
+      const std::uint16_t present = PresentOf(*saved[s]);
+      const char* text = saved[s]->pszText;
+      const std::uint32_t textBytes =
+          (present & kTextReal) ? static_cast<std::uint32_t>(std::strlen(text)) + 1 : 0;
+      Encode(data + at, present, *saved[s], text, textBytes);
+      offset = at;
+      at += MemberBytes(present) + textBytes;
+    }
+    Store(data + kHeader + kSlot * s, offset);
+  }
+  // A text may have come from this store: it goes only now.
+  Clear();
+  m_data = data;
+  m_size = size;
+}
+
 unsigned char* RowCells::Rebuild(std::uint32_t slotCount, int skip, std::uint32_t extra) {
   const auto oldSlots = static_cast<std::uint32_t>(SlotCount());
   std::uint32_t live = 0;

@@ -29,6 +29,10 @@ class RowCells final {
   // into this store. slotsWanted makes room for that many slots at once.
   void Write(int column, const LVITEMA& saved, int slotsWanted = 0);
 
+  // Saves the descriptions of columns 0 .. count-1 in place of everything held, in one
+  // allocation (a row made in one go); a null leaves the column's slot empty.
+  void Assign(const LVITEMA* const* saved, int count);
+
   // An empty slot at column; the slots from column on move up by one.
   void InsertSlot(int column);
   // Drops the slot at column; the slots after it move down by one.

@@ -290,51 +290,6 @@ void CTarvexView::OnHintsChanged() {
   Invalidate(FALSE);
 }
 
-void CTarvexView::OnDeviceAppeared(CDeviceRecord& row) {
-  CListCtrl& list = GetListCtrl();
-
-  // When Auto Arrange is about to re-sort rows that are in order already, the new row goes
-  // straight to the place the sort would give it: a reply costs a binary search, not a sort.
-  const bool placeNow = m_bAutoArrange == 1 && m_nViewMode == VIEW_REPORT && RowsInKeyOrder();
-  LVITEMA item;
-  item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-  item.iItem = placeNow ? SortedPosition(row) : list.GetItemCount();
-  item.iSubItem = 0;
-  // The control copies the text; it never writes through this pointer.
-  item.pszText = const_cast<char*>(row.FieldText(CDeviceRecord::NAME));
-  item.iImage = row.Image();
-  item.lParam = reinterpret_cast<LPARAM>(&row);
-  const int index =
-      static_cast<int>(SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-  if (index < 0) return;  // no row: the device is counted all the same
-  if (!placeNow && index > 0) m_bRowsInKeyOrder = false;
-
-  for (int k = CDeviceRecord::IP_ADDRESS; k < CDeviceRecord::FIELD_COUNT; ++k) {
-    LVITEMA cell;
-    cell.iSubItem = k;
-    cell.pszText = const_cast<char*>(row.FieldText(k));
-    SendMessage(LVM_SETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&cell));
-  }
-  ApplyAutoArrange();
-}
-
-int CTarvexView::SortedPosition(const CDeviceRecord& row) {
-  // After every row that is not greater, as the control's stable sort puts a last row.
-  int lo = 0;
-  int hi = GetListCtrl().GetItemCount();
-  while (lo < hi) {
-    const int mid = lo + (hi - lo) / 2;
-    // The row's item data straight from the extension's record: a probe of a long list
-    // should not cost a routed message.
-    const LPARAM other = ItemDataOf(mid);
-    if (CompareDeviceRows(other, reinterpret_cast<LPARAM>(&row), m_nSortKey) > 0)
-      hi = mid;
-    else
-      lo = mid + 1;
-  }
-  return lo;
-}
-
 void CTarvexView::SortRows() {
   GetListCtrl().SortItems(&CTarvexView::CompareDeviceRows, m_nSortKey);
   m_nOrderedKey = m_nSortKey;

@@ -171,6 +171,7 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   // What the engine tells (DeviceObserver).
   bool OnListEmptied() override;
   void OnDeviceAppeared(CDeviceRecord& device) override;
+  void OnDevicesAppeared(const std::vector<CDeviceRecord*>& devices) override;
   void OnDeviceHeardAgain(const CDeviceRecord& device, bool hintsChanged) override;
   void OnHintsChanged() override;
   void OnOnlineCount(std::int32_t count) override;
@@ -217,8 +218,9 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   // The rows are in the order of m_nSortKey: sorted by it, and since then only emptied or
   // given rows at their places.
   bool RowsInKeyOrder() const;
-  // Index at which a row belongs among rows in the order of m_nSortKey (binary search).
-  int SortedPosition(const CDeviceRecord& row);
+  // Rows for devices that appeared together (CTarvexViewIngest.cpp): in one insert, each at
+  // the place Auto Arrange's sort would give it, or at the end in the order given.
+  void InsertDeviceRows(CDeviceRecord* const* devices, std::size_t count);
 
   // The log goes after the engine that writes to it.
   std::unique_ptr<CommandLog> m_pCommandLog;

@@ -71,8 +71,8 @@ TEST_F(QtTraceTest, RecordsRepliesTimersFramesAndTheEndInOrder) {
   ASSERT_TRUE(QtTrace::Start());
   ASSERT_TRUE(QtTrace::On());
 
-  QtTrace::Delivered(1);
-  QtTrace::Delivered(2);
+  QtTrace::Delivered(1, [] { return QtTrace::ReaderStamps{250, 1234}; });
+  QtTrace::Delivered(2, [] { return QtTrace::ReaderStamps{999, 999}; });
   QtTimerService timers;
   Ticking wnd;
   ASSERT_TRUE(wnd.Create("Generic", "", 0, RECT{}, nullptr, 1));
@@ -100,7 +100,9 @@ TEST_F(QtTraceTest, RecordsRepliesTimersFramesAndTheEndInOrder) {
   EXPECT_EQ(lines.back()[0], "exit");
   const auto* first = Find(lines, "recv_first");
   ASSERT_NE(first, nullptr);
-  ASSERT_EQ(first->size(), 3u);  // time and processor time
+  ASSERT_EQ(first->size(), 5u);  // time, processor time, the reader's share, its first read
+  EXPECT_EQ((*first)[3], "250");
+  EXPECT_EQ((*first)[4], "1234");
   const auto* recv = Find(lines, "recv");
   ASSERT_NE(recv, nullptr);
   EXPECT_EQ((*recv)[1], "3");

@@ -37,6 +37,29 @@ TEST_F(EngineDiscovery, ADiscoveryListsEachDeviceOnceWhicheverInterfacesHeardIt)
   EXPECT_EQ(heardBy[1].name, "eth1");
 }
 
+TEST_F(EngineDiscovery, RepliesReadTogetherAreToldTogetherThenWhatElseTheyTellAndOneCount) {
+  ASSERT_TRUE(engine.Refresh());
+  diary.Take();
+  Queue(Reply("Lab-1", kIp1, 1), kEth0);
+  Queue(Reply("Lab-2", kIp2, 2), kEth1);
+  Queue(Reply("Lab-1", kIp1, 1), kEth1);  // heard again
+  Queue(Reply("Lab-9", kIp1, 9), kEth0);  // Lab-1's address: both get a hint
+  Queue(Reply("Lab-2", kIp2, 2), kEth1);  // sent twice
+  network.Deliver();
+  EXPECT_EQ(diary.Take(), (std::vector<std::string>{"appeared Lab-1, Lab-2, Lab-9", "again Lab-1",
+                                                    "again Lab-2", "hints", "online 3"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Lab-1", "Lab-2", "Lab-9"}));
+  EXPECT_EQ(engine.Socket().m_nOnlineCount, 3);
+
+  // Repeats alone are counted nowhere, and keep the window open no longer.
+  timers.Advance(engine, 5000);
+  Queue(Reply("Lab-9", kIp1, 9), kEth0);
+  network.Deliver();
+  EXPECT_EQ(diary.Take(), (std::vector<std::string>{"again Lab-9"}));
+  timers.Advance(engine, 5000);
+  EXPECT_FALSE(engine.SocketOpen());
+}
+
 TEST_F(EngineDiscovery, TheWindowStaysOpenWhileDevicesAnswerAndEndsWithTheLossCount) {
   ASSERT_TRUE(engine.Refresh());
   Arrive(Reply("Lab-1", kIp1, 1), kEth0);

@@ -53,8 +53,12 @@ class Diary final : public DeviceObserver {
     lines.push_back("emptied");
     return true;
   }
-  void OnDeviceAppeared(CDeviceRecord& device) override {
-    lines.push_back("appeared " + std::string(device.FieldView(CDeviceRecord::NAME)));
+  // Devices told together are one line: "appeared a, b".
+  void OnDevicesAppeared(const std::vector<CDeviceRecord*>& devices) override {
+    std::string line = "appeared";
+    for (const CDeviceRecord* device : devices)
+      line += (line.size() > 8 ? ", " : " ") + std::string(device->FieldView(CDeviceRecord::NAME));
+    lines.push_back(line);
   }
   void OnDeviceHeardAgain(const CDeviceRecord& device, bool hintsChanged) override {
     lines.push_back("again " + std::string(device.FieldView(CDeviceRecord::NAME)) +
@@ -123,12 +127,16 @@ class EngineFixture : public ::testing::Test {
         {Interface(kEth0, "eth0", 0x0A000064u, 24), Interface(kEth1, "eth1", 0x0A010064u, 24)});
   }
 
-  // A reply arrives on an interface, sent to that interface's broadcast address.
-  void Arrive(const std::vector<std::uint8_t>& reply, int interfaceIndex) {
+  // A reply arrives on an interface, sent to that interface's broadcast address; it waits
+  // to be read with others that came before, or is read at once.
+  void Queue(const std::vector<std::uint8_t>& reply, int interfaceIndex) {
     DatagramInfo where;
     where.interfaceIndex = interfaceIndex;
     where.localAddr = interfaceIndex == kEth0 ? 0x0A0000FFu : 0x0A0100FFu;
     network.Inject(settings.localPort, reply, where);
+  }
+  void Arrive(const std::vector<std::uint8_t>& reply, int interfaceIndex) {
+    Queue(reply, interfaceIndex);
     network.Deliver();
   }
   std::vector<std::string> Names() const {

@@ -145,4 +145,110 @@ TEST(ListItemStore, ColumnInsertsAndDeletesMoveEveryRowsCellsAsAnArrayWould) {
   }
 }
 
+// Rows placed together among rows in order end where appending them and one stable sort
+// would put them, both by a search and insert per row and by one pass over the blocks; ties
+// (many) keep the present rows first, then the new ones in the order given.
+int ByKey(LPARAM a, LPARAM b, LPARAM) {
+  return Ascending(a >> 16, b >> 16, 0);
+}
+
+struct PlacementCase {
+  int present;
+  int added;
+  int keys;  // distinct keys: few make many ties
+};
+
+class InsertSortedPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(InsertSortedPlacement, MatchesAStableSortOfTheRowsAppended) {
+  const PlacementCase& c = GetParam();
+  std::mt19937 random(static_cast<unsigned>(c.present * 31 + c.added));
+  LPARAM serial = 0;
+  auto next = [&] {
+    return static_cast<LPARAM>((random() % static_cast<unsigned>(c.keys)) << 16) | serial++;
+  };
+  ListItemStore store;
+  std::vector<LPARAM> model;
+  for (int i = 0; i < c.present; ++i) model.push_back(next());
+  std::stable_sort(model.begin(), model.end(),
+                   [](LPARAM a, LPARAM b) { return (a >> 16) < (b >> 16); });
+  for (LPARAM v : model) store.Insert(store.Count(), RowWith(v));
+  std::vector<ListRow> rows;
+  std::vector<LPARAM> added;
+  for (int i = 0; i < c.added; ++i) {
+    added.push_back(next());
+    rows.push_back(RowWith(added.back()));
+  }
+  const std::vector<int> placed = store.InsertSorted(std::move(rows), &ByKey, 0);
+
+  model.insert(model.end(), added.begin(), added.end());
+  std::stable_sort(model.begin(), model.end(),
+                   [](LPARAM a, LPARAM b) { return (a >> 16) < (b >> 16); });
+  ExpectSame(store, model);
+  ASSERT_EQ(placed.size(), added.size());
+  for (size_t i = 0; i < added.size(); ++i)
+    EXPECT_EQ(store.Row(placed[i]).lParam, added[i]) << "row " << i << " is told its place";
+  // The blocks still take inserts and erases anywhere.
+  store.Insert(store.Count() / 2, RowWith(-1));
+  model.insert(model.begin() + static_cast<long>(model.size() / 2), -1);
+  store.Erase(0);
+  model.erase(model.begin());
+  ExpectSame(store, model);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InsertSortedPlacement,
+                         ::testing::Values(PlacementCase{0, 1, 5}, PlacementCase{0, 700, 5},
+                                           PlacementCase{3, 1, 2}, PlacementCase{2000, 3, 7},
+                                           PlacementCase{2000, 900, 7},
+                                           PlacementCase{5000, 5000, 100000},
+                                           PlacementCase{600, 40, 1}),
+                         [](const ::testing::TestParamInfo<PlacementCase>& info) {
+                           const PlacementCase& c = info.param;
+                           return std::to_string(c.added) + "Into" + std::to_string(c.present) +
+                                  "With" + std::to_string(c.keys) + "Keys";
+                         });
+
+// A comparison that answers at random still leaves every row once; one that changes the store
+// while it is asked gets the rows at the end, in the order given.
+int g_asked = 0;
+ListItemStore* g_changed = nullptr;
+int Whimsical(LPARAM a, LPARAM b, LPARAM) {
+  return static_cast<int>((a * 7 + b * 13 + g_asked++) % 3) - 1;
+}
+int Changing(LPARAM, LPARAM, LPARAM) {
+  if (g_changed != nullptr && g_changed->Count() > 0) g_changed->Erase(0);
+  g_changed = nullptr;
+  return 1;
+}
+
+TEST(ListItemStore, InsertSortedKeepsEveryRowWhateverTheComparisonDoes) {
+  for (int present : {10, 3000}) {
+    ListItemStore store;
+    std::vector<LPARAM> all;
+    for (int i = 0; i < present; ++i) {
+      store.Insert(i, RowWith(i));
+      all.push_back(i);
+    }
+    std::vector<ListRow> rows;
+    for (int i = 0; i < 900; ++i) {
+      rows.push_back(RowWith(100000 + i));
+      all.push_back(100000 + i);
+    }
+    store.InsertSorted(std::move(rows), &Whimsical, 0);
+    std::vector<LPARAM> seen;
+    for (int i = 0; i < store.Count(); ++i) seen.push_back(store.Row(i).lParam);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, all) << present;
+  }
+
+  ListItemStore store;
+  for (int i = 0; i < 5; ++i) store.Insert(i, RowWith(i));
+  std::vector<ListRow> rows;
+  for (int i = 0; i < 3; ++i) rows.push_back(RowWith(10 - i));
+  g_changed = &store;
+  const std::vector<int> placed = store.InsertSorted(std::move(rows), &Changing, 0);
+  ExpectSame(store, {1, 2, 3, 4, 10, 9, 8});
+  EXPECT_EQ(placed, (std::vector<int>{4, 5, 6}));
+}
+
 }  // namespace

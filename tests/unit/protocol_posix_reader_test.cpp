@@ -86,6 +86,14 @@ TEST_F(PosixReader, ABurstIsQueuedInArrivalOrderWithWhereEachCameFrom) {
   // Two bursts, each across several of the queue's chunks, the second in chunks used again.
   constexpr std::uint32_t kCount = 2500;
   const int lo = static_cast<int>(if_nametoindex("lo"));
+  // When the reader first took a datagram off the socket (for the benchmark's trace).
+  EXPECT_EQ(receiver->ReaderFirstReadUs(), 0);
+  auto nowUs = [] {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  const long long sentUs = nowUs();
   for (std::uint32_t first : {0u, kCount}) {
     for (std::uint32_t i = first; i < first + kCount; ++i)
       ASSERT_EQ(sender->SendTo(&i, 4, kLoopback, port), 4);
@@ -102,6 +110,10 @@ TEST_F(PosixReader, ABurstIsQueuedInArrivalOrderWithWhereEachCameFrom) {
       ASSERT_EQ(info.interfaceIndex, lo);
     }
   }
+  const long long firstRead = receiver->ReaderFirstReadUs();
+  EXPECT_GE(firstRead, sentUs);
+  EXPECT_LE(firstRead, nowUs());
+  EXPECT_GT(receiver->ReaderCpuUs(), 0);
   char buf[4];
   EXPECT_EQ(receiver->Receive(buf, sizeof buf), -1);
   EXPECT_FALSE(ReadableNow(receiver->NativeHandle())) << "the wake-up follows the queue";
@@ -175,6 +187,64 @@ TEST_F(PosixReader, TheWakeUpWaitsForTheEndOfABurstWithinTheHold) {
     close(fd);
     close(to);
   }
+}
+
+// In a long burst the first wake-up waits for the long hold, every later one for the short
+// one, so that the window shows new rows often; a burst after a pause starts with the long hold
+// again. A consumer drains the queue at each wake-up, as the event loop does.
+TEST_F(PosixReader, ALongBurstIsHeldLongOnlyAtItsStart) {
+  using std::chrono::milliseconds;
+  using Clock = std::chrono::steady_clock;
+  const int fd = BoundSocket();
+  const int to = BoundSocket();
+  ASSERT_GE(fd, 0);
+  ASSERT_GE(to, 0);
+  DatagramReader::Timing timing;
+  timing.quiet = milliseconds(150);
+  timing.holdMax = milliseconds(300);
+  timing.holdAgain = milliseconds(10);
+  auto reader = DatagramReader::Start(fd, 1 << 16, timing);
+  ASSERT_TRUE(reader);
+  sockaddr_in dest{};
+  dest.sin_family = AF_INET;
+  dest.sin_addr.s_addr = htonl(kLoopback);
+  dest.sin_port = htons(LocalPort(fd));
+  // A burst of `length`, a datagram every 2 ms: the wake-ups the consumer saw, in ms from its
+  // start.
+  auto burst = [&](milliseconds length) {
+    std::vector<long> wakes;
+    const Clock::time_point start = Clock::now();
+    int i = 0;
+    while (Clock::now() - start < length) {
+      sendto(to, &i, sizeof i, 0, reinterpret_cast<sockaddr*>(&dest), sizeof dest);
+      ++i;
+      std::this_thread::sleep_for(milliseconds(2));
+      if (!ReadableNow(reader->WakeHandle())) continue;
+      wakes.push_back(static_cast<long>(
+          std::chrono::duration_cast<milliseconds>(Clock::now() - start).count()));
+      int got = 0;
+      DatagramInfo info;
+      while (reader->Take(&got, sizeof got, info) >= 0) {
+      }
+    }
+    return wakes;
+  };
+  for (milliseconds length : {milliseconds(650), milliseconds(400)}) {
+    const std::vector<long> wakes = burst(length);
+    ASSERT_FALSE(wakes.empty());
+    EXPECT_GE(wakes.front(), 290) << "the long hold at the burst's start";
+    // The short hold after it: some 30 wake-ups, at least a few even on a busy machine.
+    EXPECT_GE(wakes.size(), 6u);
+    // A pause longer than both holds ends the burst (its wake-up is drained by the next one).
+    std::this_thread::sleep_for(milliseconds(200));
+    int got = 0;
+    DatagramInfo info;
+    while (reader->Take(&got, sizeof got, info) >= 0) {
+    }
+  }
+  reader.reset();
+  close(fd);
+  close(to);
 }
 
 TEST_F(PosixReader, EachDatagramKnowsTheAddressItWasSentTo) {

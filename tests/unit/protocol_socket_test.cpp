@@ -227,20 +227,28 @@ TEST_F(SocketOnMemoryNetwork, DestroyingTheSocketFreesThePort) {
   EXPECT_EQ(net.EndpointCount(), 0);
 }
 
-// The discovery socket on its own: every reply that brought bytes reaches its target as a
-// zeroed 52-byte buffer, followed by the count so far; an empty read reaches nobody.
+// The discovery socket on its own: the replies that wait are read together and reach their
+// target in one call, each that brought bytes as a zeroed 52-byte buffer, in the order they
+// arrived; then the count so far, once; an empty read reaches nobody.
 class RecordingTarget final : public DeviceReplyTarget {
  public:
-  bool AddDeviceRow(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo&) override {
-    rows.emplace_back(reply, reply + DEVICE_PACKET_SIZE);
-    return true;
+  int AddDeviceRows(const DeviceReply* replies, int count) override {
+    batches.push_back(count);
+    int added = 0;
+    for (int i = 0; i < count; ++i) {
+      rows.emplace_back(replies[i].bytes, replies[i].bytes + DEVICE_PACKET_SIZE);
+      // A reply starting with 'R' repeats one listed already.
+      if (replies[i].bytes[0] != 'R') ++added;
+    }
+    return added;
   }
   void ShowOnlineCount(std::int32_t count) override { counts.push_back(count); }
   std::vector<std::vector<std::uint8_t>> rows;
+  std::vector<int> batches;
   std::vector<std::int32_t> counts;
 };
 
-TEST_F(SocketOnMemoryNetwork, ListSocketHandsEachReplyToItsTargetAndCountsIt) {
+TEST_F(SocketOnMemoryNetwork, ListSocketHandsTheWaitingRepliesToItsTargetTogetherAndCountsThem) {
   RecordingTarget view;
   CListSocket s(view);
   ASSERT_TRUE(s.Create(4000));
@@ -255,9 +263,37 @@ TEST_F(SocketOnMemoryNetwork, ListSocketHandsEachReplyToItsTargetAndCountsIt) {
   shortReply[2] = 'Z';
   EXPECT_EQ(view.rows, (std::vector<std::vector<std::uint8_t>>{
                            shortReply, std::vector<std::uint8_t>(DEVICE_PACKET_SIZE, 0xAB)}));
-  EXPECT_EQ(view.counts, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(view.batches, std::vector<int>{2});
+  EXPECT_EQ(view.counts, std::vector<std::int32_t>{2});
   EXPECT_EQ(s.m_nOnlineCount, 2);
   EXPECT_EQ(s.m_bReplySeen, 1);
+
+  // Repeats are not counted, and a read of repeats only tells no count.
+  s.m_bReplySeen = 0;
+  net.Inject(4000, std::vector<std::uint8_t>{'R', '1'});
+  net.Deliver();
+  net.Inject(4000, std::vector<std::uint8_t>{'R', '2'});
+  net.Inject(4000, std::vector<std::uint8_t>{'N'});
+  net.Deliver();
+  EXPECT_EQ(view.batches, (std::vector<int>{2, 1, 2}));
+  EXPECT_EQ(view.counts, (std::vector<std::int32_t>{2, 3}));
+  EXPECT_EQ(s.m_bReplySeen, 1);
+}
+
+TEST_F(SocketOnMemoryNetwork, ListSocketReadsAtMostABatchAtATime) {
+  RecordingTarget view;
+  CListSocket s(view);
+  ASSERT_TRUE(s.Create(4000));
+  const int waiting = 2 * CListSocket::kBatchMax + 3;
+  for (int i = 0; i < waiting; ++i)
+    net.Inject(4000, std::vector<std::uint8_t>{'Q', static_cast<std::uint8_t>(i)});
+  EXPECT_EQ(net.Deliver(), 3);
+  EXPECT_EQ(view.batches, (std::vector<int>{CListSocket::kBatchMax, CListSocket::kBatchMax, 3}));
+  EXPECT_EQ(view.counts, (std::vector<std::int32_t>{CListSocket::kBatchMax,
+                                                    2 * CListSocket::kBatchMax, waiting}));
+  ASSERT_EQ(view.rows.size(), static_cast<std::size_t>(waiting));
+  for (int i = 0; i < waiting; ++i)
+    EXPECT_EQ(view.rows[static_cast<std::size_t>(i)][1], static_cast<std::uint8_t>(i)) << i;
 }
 
 }  // namespace

@@ -45,19 +45,27 @@ int ListItemOps::SortedPosition(const char* text) const {
   return lo;
 }
 
-LRESULT ListItemOps::Insert(const LVITEMA* in) {
-  if (in == nullptr || in->iItem < 0 || (m_state.Style() & LVS_OWNERDATA)) return -1;
+ListRow ListItemOps::RowOf(const LVITEMA& in, UINT* selectionBits, UINT* selectionMask) const {
   ListRow row;
-  if (in->mask & LVIF_TEXT) AssignText(row.first, in->pszText);
-  if (in->mask & LVIF_IMAGE) row.first.image = in->iImage;
-  if (in->mask & LVIF_INDENT) row.indent = in->iIndent;
-  if (in->mask & LVIF_PARAM) row.lParam = in->lParam;
-  UINT state = (in->mask & LVIF_STATE) ? in->state & in->stateMask : 0;
-  UINT stateMask = (in->mask & LVIF_STATE) ? in->stateMask : 0;
+  if (in.mask & LVIF_TEXT) AssignText(row.first, in.pszText);
+  if (in.mask & LVIF_IMAGE) row.first.image = in.iImage;
+  if (in.mask & LVIF_INDENT) row.indent = in.iIndent;
+  if (in.mask & LVIF_PARAM) row.lParam = in.lParam;
+  const UINT state = (in.mask & LVIF_STATE) ? in.state & in.stateMask : 0;
   // Selection and focus involve other items: they are set once the item is in place.
+  *selectionBits = state & kSelectionBits;
+  *selectionMask = (in.mask & LVIF_STATE) ? in.stateMask & kSelectionBits : 0;
   row.state = state & ~kSelectionBits;
   if ((m_state.exStyle & LVS_EX_CHECKBOXES) && (row.state & LVIS_STATEIMAGEMASK) == 0)
     row.state |= INDEXTOSTATEIMAGEMASK(1);
+  return row;
+}
+
+LRESULT ListItemOps::Insert(const LVITEMA* in) {
+  if (in == nullptr || in->iItem < 0 || (m_state.Style() & LVS_OWNERDATA)) return -1;
+  UINT selection = 0;
+  UINT selectionMask = 0;
+  ListRow row = RowOf(*in, &selection, &selectionMask);
   int index = in->iItem;
   if (m_state.Style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING))
     index = SortedPosition(row.first.text.c_str());
@@ -68,9 +76,75 @@ LRESULT ListItemOps::Insert(const LVITEMA* in) {
   m_layout.InvalidateFrom(index);
   unsigned generation = m_state.items.Generation();
   m_notifier.ListView(LVN_INSERTITEM, index, 0, lParam);
-  if ((state & kSelectionBits) && generation == m_state.items.Generation())
-    SetState(index, state, stateMask & kSelectionBits);
+  if (selection != 0 && generation == m_state.items.Generation())
+    SetState(index, selection, selectionMask);
   return index;
+}
+
+LRESULT ListItemOps::InsertMany(const LVINSERTITEMSA* in) {
+  if (in == nullptr || in->count < 0 || (in->count > 0 && in->items == nullptr) ||
+      (in->textsPerItem > 0 && in->texts == nullptr) || (m_state.Style() & LVS_OWNERDATA))
+    return -1;
+  const bool byText = (m_state.Style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) != 0;
+  // Without a comparison the items go where their indexes say, in turn: in one go when each
+  // goes to the end.
+  bool appended = in->pfnCompare == nullptr;
+  for (int i = 0; i < in->count && in->pfnCompare == nullptr; ++i) {
+    if (in->items[i].iItem < 0) return -1;
+    if (in->items[i].iItem < m_state.items.Count() + i) appended = false;
+  }
+  const int texts = std::max(0, std::min(in->textsPerItem, m_state.ColumnCount() - 1));
+  auto setTexts = [&](ListRow& row, int i) {
+    if (in->textsPerItem <= 0) return;
+    // As LVM_SETITEMTEXTA makes them: every column's cell at once.
+    row.MakeCells(m_state.ColumnCount());
+    for (int k = 0; k < texts; ++k) {
+      const LPCSTR text = in->texts[static_cast<std::size_t>(i * in->textsPerItem + k)];
+      if (text != nullptr) AssignText(row.CellForWrite(k + 1), text);
+    }
+  };
+  if (byText || (in->pfnCompare == nullptr && !appended)) {
+    // One at a time, as that many LVM_INSERTITEMA and LVM_SETITEMTEXTA would.
+    for (int i = 0; i < in->count; ++i) {
+      const unsigned generation = m_state.items.Generation();
+      const auto index = static_cast<int>(Insert(&in->items[i]));
+      // The parent, told of the item, may have changed the items: the index may be another's.
+      if (index >= 0 && m_state.items.Generation() == generation + 1) {
+        setTexts(m_state.items.Row(index), i);
+        m_layout.InvalidateItem(index);
+      }
+    }
+    return in->count;
+  }
+
+  std::vector<ListRow> rows;
+  std::vector<UINT> selection(static_cast<std::size_t>(in->count));
+  std::vector<UINT> selectionMask(static_cast<std::size_t>(in->count));
+  rows.reserve(static_cast<std::size_t>(in->count));
+  for (int i = 0; i < in->count; ++i) {
+    const auto n = static_cast<std::size_t>(i);
+    rows.push_back(RowOf(in->items[i], &selection[n], &selectionMask[n]));
+    setTexts(rows.back(), i);
+  }
+  const std::vector<int> placed =
+      m_state.items.InsertSorted(std::move(rows), in->pfnCompare, in->lParamSort);
+  // In the order of their places, each moves the hot item as an insert at its place would.
+  std::vector<std::size_t> byPlace(placed.size());
+  for (std::size_t i = 0; i < byPlace.size(); ++i) byPlace[i] = i;
+  std::sort(byPlace.begin(), byPlace.end(),
+            [&](std::size_t a, std::size_t b) { return placed[a] < placed[b]; });
+  for (std::size_t i : byPlace)
+    if (m_state.hotItem >= placed[i]) ++m_state.hotItem;
+  m_layout.Sync();
+  if (!byPlace.empty()) m_layout.InvalidateFrom(placed[byPlace[0]]);
+  const unsigned generation = m_state.items.Generation();
+  for (std::size_t i : byPlace) {
+    if (generation != m_state.items.Generation()) break;
+    m_notifier.ListView(LVN_INSERTITEM, placed[i], 0, m_state.items.Row(placed[i]).lParam);
+    if (selection[i] != 0 && generation == m_state.items.Generation())
+      SetState(placed[i], selection[i], selectionMask[i]);
+  }
+  return in->count;
 }
 
 LRESULT ListItemOps::Set(const LVITEMA* in) {

@@ -11,6 +11,8 @@ class ListItemOps final {
       : m_state(state), m_layout(layout), m_notifier(notifier) {}
 
   LRESULT Insert(const LVITEMA* in);
+  // LVM_INSERTITEMSA.
+  LRESULT InsertMany(const LVINSERTITEMSA* in);
   LRESULT Set(const LVITEMA* in);
   LRESULT Get(LVITEMA* io);
   LRESULT SetText(int item, const LVITEMA* in);
@@ -46,6 +48,9 @@ class ListItemOps final {
 
  private:
   int SortedPosition(const char* text) const;
+  // The row an item description makes, without its selection and focus bits (selection puts
+  // those in place once the row is in), which selectionBits receives.
+  ListRow RowOf(const LVITEMA& in, UINT* selectionBits, UINT* selectionMask) const;
   static void AssignText(ListCell& cell, LPCSTR text);
   bool Matches(int item, const LVFINDINFOA& info);
 

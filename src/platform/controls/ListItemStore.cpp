@@ -1,6 +1,7 @@
 #include "ListItemStore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -249,6 +250,33 @@ class KeySorter {
     }
   }
 
+  // The first of the items from..count-1 (which are in order; dataAt(i) gives item i's data)
+  // greater than key: a search that widens from `from`, then halves, so that keys placed in
+  // order cost the logarithm of the distance between their places, not of the whole list.
+  template <class DataAt>
+  int UpperBound(const SortKey& key, int from, int count, DataAt dataAt) const {
+    auto greater = [&](int i) { return Greater(SortKey{dataAt(i), i}, key); };
+    std::int64_t lo = from;
+    std::int64_t hi = count;
+    for (std::int64_t step = 1;; step *= 2) {
+      const std::int64_t probe = lo + step - 1;
+      if (probe >= count) break;
+      if (greater(static_cast<int>(probe))) {
+        hi = probe;
+        break;
+      }
+      lo = probe + 1;
+    }
+    while (lo < hi) {
+      const std::int64_t mid = lo + (hi - lo) / 2;
+      if (greater(static_cast<int>(mid)))
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    return static_cast<int>(lo);
+  }
+
  private:
   bool Greater(const SortKey& a, const SortKey& b) const {
     return *m_generation == m_start && m_compare(a.data, b.data, m_data) > 0;
@@ -302,4 +330,59 @@ bool ListItemStore::Sort(PFNLVCOMPARE compare, LPARAM data) {
     sorted.push_back(std::move(rows[static_cast<std::size_t>(key.index)]));
   Rebuild(std::move(sorted));
   return true;
+}
+
+std::vector<int> ListItemStore::InsertSorted(std::vector<ListRow> rows, PFNLVCOMPARE compare,
+                                             LPARAM data) {
+  const std::size_t k = rows.size();
+  std::vector<int> placed(k);
+  const unsigned generation = m_generation;
+  // The new rows in the comparison's order, equal ones as given; then how many rows present
+  // go before each.
+  std::vector<SortKey> keys;
+  keys.reserve(k);
+  for (std::size_t i = 0; i < k; ++i) keys.push_back(SortKey{rows[i].lParam, static_cast<int>(i)});
+  std::vector<int> before(k, m_count);
+  if (compare != nullptr) {
+    KeySorter sorter(compare, data, &m_generation);
+    sorter.Sort(keys);
+    int from = 0;
+    for (std::size_t j = 0; j < k && generation == m_generation; ++j) {
+      // A comparison that changed the store is not asked again: no item is read then.
+      from = sorter.UpperBound(keys[j], from, m_count,
+                               [this](int i) { return i < m_count ? Locate(i)->lParam : 0; });
+      before[j] = from;
+    }
+  }
+  if (compare == nullptr || generation != m_generation) {
+    // Nothing to go by: every row at the end, in the order given.
+    for (std::size_t i = 0; i < k; ++i) keys[i] = SortKey{rows[i].lParam, static_cast<int>(i)};
+    std::fill(before.begin(), before.end(), m_count);
+  }
+  for (std::size_t j = 0; j < k; ++j)
+    placed[static_cast<std::size_t>(keys[j].index)] = before[j] + static_cast<int>(j);
+
+  // One by one, each insert moves half a block and renumbers the blocks after it; in one
+  // pass every row moves once.
+  const std::size_t oneByOne = k * (kBlockMax / 2 + m_blocks.size());
+  if (oneByOne <= static_cast<std::size_t>(m_count) + k) {
+    for (std::size_t j = 0; j < k; ++j)
+      Insert(before[j] + static_cast<int>(j),
+             std::move(rows[static_cast<std::size_t>(keys[j].index)]));
+    return placed;
+  }
+  std::vector<std::unique_ptr<ListRow>> present = TakeAll();
+  std::vector<std::unique_ptr<ListRow>> merged;
+  merged.reserve(present.size() + k);
+  std::size_t next = 0;
+  for (std::size_t j = 0; j < k; ++j) {
+    while (next < static_cast<std::size_t>(before[j])) merged.push_back(std::move(present[next++]));
+    ListRow& row = rows[static_cast<std::size_t>(keys[j].index)];
+    if (row.state & LVIS_SELECTED) ++m_selected;
+    merged.push_back(std::make_unique<ListRow>(std::move(row)));
+  }
+  while (next < present.size()) merged.push_back(std::move(present[next++]));
+  Rebuild(std::move(merged));
+  ++m_generation;
+  return placed;
 }

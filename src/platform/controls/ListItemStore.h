@@ -105,6 +105,12 @@ class ListItemStore final {
   // for a consistent comparison). An inconsistent comparison still yields every item once.
   // False, with the items untouched, when the comparison changed the store while it ran.
   bool Sort(PFNLVCOMPARE compare, LPARAM data);
+  // Inserts rows into items that are in the comparison's order, where a stable Sort of the
+  // items with the rows appended would put them; a search per row from where the one before
+  // it went, and one pass over the blocks when that moves fewer pointers than inserting one
+  // by one. Returns each row's index, in the order given. A comparison that changes the
+  // store while it runs gets the rows appended in the order given instead.
+  std::vector<int> InsertSorted(std::vector<ListRow> rows, PFNLVCOMPARE compare, LPARAM data);
 
   // Changes whenever items are inserted or removed; lets callers notice re-entrant changes.
   unsigned Generation() const { return m_generation; }

@@ -84,6 +84,8 @@ LRESULT ListViewControl::ListMessage(UINT message, WPARAM wParam, LPARAM lParam)
       return m_items.Set(reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_INSERTITEMA:
       return m_items.Insert(reinterpret_cast<const LVITEMA*>(lParam));
+    case LVM_INSERTITEMSA:
+      return m_items.InsertMany(reinterpret_cast<const LVINSERTITEMSA*>(lParam));
     case LVM_DELETEITEM:
       return m_items.Delete(index);
     case LVM_DELETEALLITEMS:

@@ -223,6 +223,11 @@ std::size_t DatagramReader::ReadAll(Batch& batch) {
 }
 
 void DatagramReader::Push(Batch& batch, std::size_t count) {
+  if (m_firstReadUs.load() == 0) {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch());
+    m_firstReadUs.store(now.count());
+  }
   std::uint32_t drops = 0;
   bool sawDrops = false;
   for (std::size_t i = 0; i < count; ++i) {
@@ -270,12 +275,16 @@ void DatagramReader::Push(Batch& batch, std::size_t count) {
   }
   if (keep == 0) return;
   const std::size_t queuedNow = m_queued.fetch_add(keep) + keep;
+  const Clock::time_point now = Clock::now();
+  // A pause as long as the short hold starts a new burst: a sender that stalls for a moment
+  // (woken by quiet) is still in the same one.
+  if (now - m_lastQueued >= m_timing.holdAgain) m_wokenInBurst = false;
+  m_lastQueued = now;
   if (m_signaled) return;
   // One wake-up when the burst has been quiet for a while, within the hold.
-  const Clock::time_point now = Clock::now();
   if (!m_wakeDue) {
     m_wakeDue = true;
-    m_holdEnd = now + m_timing.holdMax;
+    m_holdEnd = now + (m_wokenInBurst ? m_timing.holdAgain : m_timing.holdMax);
   }
   m_wakeAt = std::min(now + m_timing.quiet, m_holdEnd);
   if (queuedNow >= m_queueLimit / 2 || now >= m_wakeAt) Wake();
@@ -285,6 +294,7 @@ void DatagramReader::Wake() {
   WriteOne(m_wakeFd);
   m_signaled = true;
   m_wakeDue = false;
+  m_wokenInBurst = true;
 }
 
 void DatagramReader::WakeIfWaiting() {
@@ -333,6 +343,14 @@ void DatagramReader::Recycle(Chunks& chunks) {
   for (std::unique_ptr<Chunk>& chunk : chunks)
     if (m_spare.size() < kSpareChunks) m_spare.push_back(std::move(chunk));
   chunks.clear();
+}
+
+long long DatagramReader::ThreadCpuUs() const {
+  clockid_t clock;
+  timespec ts{};
+  if (!m_started || pthread_getcpuclockid(m_thread, &clock) != 0 || clock_gettime(clock, &ts) != 0)
+    return 0;
+  return static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
 void DatagramReader::ClearWake() {

@@ -23,12 +23,15 @@
 // The event loop is left asleep while a burst is still arriving and woken once it has been
 // quiet for a while: on a machine of few processors it would otherwise take the processor from
 // the reader, whose socket buffer lasts a few milliseconds of a burst at the usual size, and
-// it catches up from the queue after. A datagram waits unannounced for holdMax at most (the
-// window shows what came at least that often in a long burst), and none once the queue is
-// half full.
+// it catches up from the queue after. A datagram waits unannounced for holdMax at most at the
+// start of a burst (one of 20,000 replies at 100 Mbit/s is read whole before the window takes
+// the processor), for holdAgain once the loop was woken in the same burst (a long burst shows
+// new rows at least that often), and not at all once the queue is half full. A burst ends when
+// nothing came for holdAgain.
 struct DatagramReaderTiming {
   std::chrono::microseconds quiet{1000};
   std::chrono::microseconds holdMax{200000};
+  std::chrono::microseconds holdAgain{80000};
 };
 
 class DatagramReader {
@@ -70,6 +73,13 @@ class DatagramReader {
   std::uint64_t Overflowed() const { return m_overflowed.load(); }
   // The system's drop count of the socket as last reported with a datagram.
   std::uint32_t SystemDropsSeen() const { return m_systemDrops.load(); }
+  // Processor time of the reading thread so far, in microseconds (0 when it cannot be read):
+  // a burst's reading is done before the event loop hears of it, so a measurement of the
+  // burst's cost must count it.
+  long long ThreadCpuUs() const;
+  // When the thread first took a datagram off the socket, in microseconds of the monotonic
+  // clock; 0 before that. The event loop hears of it up to holdMax later.
+  long long FirstReadUs() const { return m_firstReadUs.load(); }
 
  private:
   struct Entry {
@@ -137,6 +147,7 @@ class DatagramReader {
   std::atomic<bool> m_busy{false};
   std::atomic<std::uint64_t> m_overflowed{0};
   std::atomic<std::uint32_t> m_systemDrops{0};
+  std::atomic<long long> m_firstReadUs{0};
   // The thread's own once it runs: whether it may and does run at real-time priority.
   bool m_mayBeRealTime = false;
   bool m_realTime = false;
@@ -146,6 +157,9 @@ class DatagramReader {
   bool m_wakeDue = false;
   Clock::time_point m_wakeAt;
   Clock::time_point m_holdEnd;
+  // The thread's own: the loop was woken since the burst began; the last datagram queued.
+  bool m_wokenInBurst = false;
+  Clock::time_point m_lastQueued;
 
   // The consumer's side: the chunks taken over from m_incoming as a whole.
   Chunks m_ready;

@@ -47,6 +47,12 @@ class PosixDatagramEndpoint final : public DatagramEndpoint {
   // The system's receive buffer of the socket in bytes (SO_RCVBUF), -1 once closed.
   int ReceiveBufferBytes() const;
   std::uint64_t Serial() const { return m_serial; }
+  // The reader thread's processor time so far, and when it first read a datagram, in
+  // microseconds (DatagramReader); 0 once closed.
+  long long ReaderCpuUs() const { return m_fd >= 0 && m_reader ? m_reader->ThreadCpuUs() : 0; }
+  long long ReaderFirstReadUs() const {
+    return m_fd >= 0 && m_reader ? m_reader->FirstReadUs() : 0;
+  }
 
  private:
   PosixDatagramEndpoint(int fd, std::unique_ptr<DatagramReader> reader,

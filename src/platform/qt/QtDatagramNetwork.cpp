@@ -51,7 +51,10 @@ class NotifiedEndpoint final : public DatagramEndpoint {
       m_notifier->setEnabled(true);
     }
     const int read = m_inner->ReceiveFrom(buf, len, info);
-    if (QtTrace::On() && read >= 0) QtTrace::Delivered(1);
+    if (QtTrace::On() && read >= 0)
+      QtTrace::Delivered(1, [this] {
+        return QtTrace::ReaderStamps{m_inner->ReaderCpuUs(), m_inner->ReaderFirstReadUs()};
+      });
     return read;
   }
   void Close() override {

@@ -119,12 +119,14 @@ void Finish() {
   g_file = nullptr;
 }
 
-void Delivered(std::size_t datagrams) {
+void Delivered(std::size_t datagrams, const std::function<ReaderStamps()>& reader) {
   if (datagrams == 0) return;
   const long long now = NowUs();
   if (g_file->m_delivered == 0) {
     g_file->m_firstUs = now;
-    std::fprintf(g_file->file(), "recv_first %lld %lld\n", now, ProcessCpuUs());
+    const ReaderStamps stamps = reader ? reader() : ReaderStamps{};
+    std::fprintf(g_file->file(), "recv_first %lld %lld %lld %lld\n", now, ProcessCpuUs(),
+                 stamps.cpuUs, stamps.arrivedUs);
   }
   g_file->m_delivered += datagrams;
   g_file->m_lastUs = now;

@@ -4,8 +4,12 @@
 // One event a line, times in microseconds of CLOCK_MONOTONIC (the clock every network
 // namespace shares, so they compare with the simulator's log):
 //   start <us>
-//   recv_first <us> <cpu_us>                 first datagram handed to the receive handler;
-//                                            the process's processor time then
+//   recv_first <us> <cpu_us> <earlier_us> <arrived_us>
+//                                            first datagram handed to the receive handler;
+//                                            the process's processor time then, how much of
+//                                            it the reader thread had spent (on the burst: it
+//                                            reads before the event loop is woken), and when
+//                                            the reader took the first datagram off the socket
 //   recv <count> <first_us> <last_us>        datagrams handed over so far, written as it grows
 //   paint <us> <duration_us> <rows>          one paint of the list, with its row count then
 //   frame <us> <rows>                        the list's window starts to repaint what changed
@@ -40,7 +44,12 @@ bool Start();
 // The closing line (the process's CPU time and resident memory so far), then the file.
 void Finish();
 
-void Delivered(std::size_t datagrams);
+// What the reader thread tells of the first datagram, asked for only then (0: not known).
+struct ReaderStamps {
+  long long cpuUs = 0;      // its processor time so far
+  long long arrivedUs = 0;  // when it read the first datagram (NowUs's clock)
+};
+void Delivered(std::size_t datagrams, const std::function<ReaderStamps()>& reader = nullptr);
 void Painted(long long startUs, long long endUs, int rows);
 // Records each repaint of the window that holds widget (as long as widget lives), with the
 // row count that rows tells then.

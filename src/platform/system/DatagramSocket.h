@@ -1,6 +1,7 @@
 // One UDP socket of the program, without windows: made on a port, sends datagrams (to the
-// limited broadcast address on every interface, or out of one interface), and hands each
-// datagram that arrives to onReceive, on the thread that runs the event loop. It counts what
+// limited broadcast address on every interface, or out of one interface), and calls onReceive
+// while datagrams wait, on the thread that runs the event loop; each call reads one or more
+// (ReceiveFrom until it finds none, or as many as it takes at a time). It counts what
 // the system or the reader queue dropped, across every endpoint it has had open since the
 // count was last reset.
 #pragma once
@@ -25,7 +26,7 @@ class DatagramSocket final {
   // Binds a new endpoint of the installed network to port on all local interfaces (no address
   // reuse). False, the socket left closed, when there is no network or the port is taken;
   // false as well, the socket unchanged, when it is open already. notify: onReceive is called
-  // once for each datagram that arrives.
+  // while datagrams wait.
   bool Open(std::uint16_t port, bool notify = true);
   // Closing a closed socket does nothing. Safe from inside onReceive.
   void Close();
@@ -45,8 +46,8 @@ class DatagramSocket final {
 
   // A datagram has arrived and waits: taken in already, or still the system's.
   bool HasWaiting() const;
-  // Calls onReceive once for each datagram already taken in, at most maxCalls times, as the
-  // event loop would; stops when the socket is closed. Returns the number of calls.
+  // Calls onReceive until the datagrams already taken in are read, at most maxCalls times, as
+  // the event loop would; stops when the socket is closed. Returns the number of calls.
   int ReadWaiting(int maxCalls);
   // Dropped because a receive buffer or queue was full, since the last ResetLostCount.
   std::uint64_t LostCount() const;

@@ -103,6 +103,11 @@ constexpr UINT LVM_GETHOTITEM = 0x103D;
 // control for the tip of an item. lParam: LVINFOTIPQUERY*. With LVS_EX_INFOTIP, the control
 // asks its parent (LVN_GETINFOTIPA) and copies the answer; TRUE when there is a tip.
 constexpr UINT LVM_QUERYINFOTIP = 0x10F0;
+// This platform's: many items inserted at once, each as LVM_INSERTITEMA inserts one and its
+// other columns' texts as LVM_SETITEMTEXTA sets them, with one layout update for all (a burst
+// of device replies becomes rows together). lParam: const LVINSERTITEMSA*. The number of items
+// inserted (all of them), or -1 when refused.
+constexpr UINT LVM_INSERTITEMSA = 0x10F1;
 
 // ---- list-view styles ----
 constexpr DWORD LVS_ICON = 0x0000;
@@ -430,3 +435,19 @@ struct HDHITTESTINFO {
 
 // Comparison handed to LVM_SORTITEMS.
 using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
+
+// LVM_INSERTITEMSA. Without pfnCompare each item goes to its iItem in turn, as a run of
+// LVM_INSERTITEMA would put it. With it, iItem is not read: the items present must be in the
+// comparison's order, and the new ones go where a stable LVM_SORTITEMS of the list with them
+// appended would put them (each after every item not greater than it; equal new ones in the
+// order given). Every item is told to the parent with LVN_INSERTITEM once all are in, at its
+// place, until the parent changes the items.
+struct LVINSERTITEMSA {
+  const LVITEMA* items = nullptr;  // column 0 of each, as LVM_INSERTITEMA takes it
+  int count = 0;
+  // texts[i * textsPerItem + k]: the text of column k + 1 of item i; null: not set.
+  const LPCSTR* texts = nullptr;
+  int textsPerItem = 0;
+  PFNLVCOMPARE pfnCompare = nullptr;
+  LPARAM lParamSort = 0;
+};
