@@ -99,6 +99,17 @@ CheckedChange CheckOne(const ExpectedChange& change,
 
 }  // namespace
 
+ExpectedChange ExpectedChange::Of(ChangeKind kind, const DeviceTarget& device) {
+  ExpectedChange change;
+  change.kind = kind;
+  change.before = device;
+  std::memcpy(change.ip, device.ip, 4);
+  std::memcpy(change.mask, device.mask, 4);
+  std::memcpy(change.gateway, device.gateway, 4);
+  std::memcpy(change.mac, device.mac, 6);
+  return change;
+}
+
 std::vector<CheckedChange> ChangeCheck::Check(const DeviceTable& devices) {
   const std::vector<const CDeviceRecord*> listed = devices.Listed();
   std::vector<CheckedChange> checked;

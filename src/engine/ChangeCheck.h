@@ -35,6 +35,9 @@ struct ExpectedChange {
   // The one who asked shows the outcome itself (a plan's run: the command line's output,
   // Assign Addresses' table); the window only marks the rows.
   bool toldByAsker = false;
+
+  // A change of the listed device, expected to show what it shows now until told otherwise.
+  static ExpectedChange Of(ChangeKind kind, const DeviceTarget& device);
 };
 
 enum class ChangeResult { Verified, NotConfirmed, NotFound };

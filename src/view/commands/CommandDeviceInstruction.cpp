@@ -15,10 +15,8 @@ void SendInstruction(CTarvexView& view, BYTE instruction) {
     if (!command.Reachable(target)) return CommandSupport::Next::Device;
     std::vector<DEVICE_PACKET> datagrams{MakeDeviceCommand(instruction, target.mac, {})};
     if (command.SendWithPassword(datagrams, target) == 0) return CommandSupport::Next::Device;
-    ExpectedChange change;
-    change.kind = instruction == DEVICE_CMD_SOFT_RESET ? ChangeKind::Reset : ChangeKind::Firmware;
-    change.before = target;
-    command.Expect(change);
+    command.Expect(ExpectedChange::Of(
+        instruction == DEVICE_CMD_SOFT_RESET ? ChangeKind::Reset : ChangeKind::Firmware, target));
     return CommandSupport::Next::Device;
   });
   if (command.SentAny()) command.FinishDeviceChange();

@@ -72,13 +72,7 @@ void CTarvexView::OnModifyIP() {
     if (sent == 0) return CommandSupport::Next::Device;
 
     // Each datagram sets its own value only: what went is what the device should show.
-    ExpectedChange change;
-    change.kind = ChangeKind::Address;
-    change.before = target;
-    std::memcpy(change.ip, target.ip, 4);
-    std::memcpy(change.mask, target.mask, 4);
-    std::memcpy(change.gateway, target.gateway, 4);
-    std::memcpy(change.mac, target.mac, 6);
+    ExpectedChange change = ExpectedChange::Of(ChangeKind::Address, target);
     for (std::size_t i = 0; i < sent; ++i) {
       if (commands[i] == DEVICE_CMD_SET_IP) std::memcpy(change.ip, dlg.m_newIP, 4);
       if (commands[i] == DEVICE_CMD_SET_MASK) std::memcpy(change.mask, dlg.m_newMask, 4);

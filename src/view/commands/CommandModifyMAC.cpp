@@ -33,12 +33,7 @@ void CTarvexView::OnModifyMAC() {
 
     std::vector<DEVICE_PACKET> datagrams{MakeSetMacCommand(target.ip, newMac, {})};
     if (command.SendWithPassword(datagrams, target) == 0) return CommandSupport::Next::Device;
-    ExpectedChange change;
-    change.kind = ChangeKind::Mac;
-    change.before = target;
-    std::memcpy(change.ip, target.ip, 4);
-    std::memcpy(change.mask, target.mask, 4);
-    std::memcpy(change.gateway, target.gateway, 4);
+    ExpectedChange change = ExpectedChange::Of(ChangeKind::Mac, target);
     std::memcpy(change.mac, newMac, 6);
     command.Expect(change);
     return CommandSupport::Next::Device;
