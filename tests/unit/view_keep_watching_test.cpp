@@ -154,8 +154,11 @@ TEST_F(KeepWatching, KeepsTheListGreysQuietRowsAndMarksNewOnesUntilSelected) {
 TEST_F(KeepWatching, SelectingEveryRowUnmarksThemAll) {
   Command(ID_VIEW_KEEP_WATCHING);
   clock.Advance(10000);
-  Receive(Dev("A", 1));
-  Receive(Dev("B", 2));
+  // Read together, their rows are inserted together: each is marked all the same.
+  network.Inject(4000, Dev("A", 1).Reply());
+  network.Inject(4000, Dev("B", 2).Reply());
+  network.Deliver();
+  ASSERT_EQ(RowCount(), 2);
   ASSERT_TRUE(IsNew("A") && IsNew("B"));
   Select(-1);
   EXPECT_FALSE(IsNew("A") || IsNew("B"));
