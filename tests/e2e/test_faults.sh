@@ -40,6 +40,7 @@ scan() {
   timeout 60 ip netns exec "$NETNS_HOST" "$lanorix" --scan "$@" >"$work/$name.out" \
     2>"$work/$name.err"
   status=$?
+  return $status
 }
 
 # The program's own messages on standard error (the toolkit may note its environment there).
@@ -68,8 +69,19 @@ head -c 3000 /dev/urandom >"$work/garbage.ini"
 scan good --profile "$work/good.ini"
 cmp -s "$work/builtin.out" "$work/good.out" &&
   fail "a good saved layout changed nothing: the profile is not read in this setup"
-for p in empty directory cut-odd cut-even long not-hex no-value garbage garbage-value; do
-  scan "$p" --profile "$work/$p.ini"
+# Side by side, each on a port of its own (the simulators answer the port that asked), since
+# each waits out its discovery window.
+profiles=(empty directory cut-odd cut-even long not-hex no-value garbage garbage-value)
+declare -A scanners
+port=4100
+for p in "${profiles[@]}"; do
+  scan "$p" --profile "$work/$p.ini" --local-port "$port" &
+  scanners[$p]=$!
+  port=$((port + 1))
+done
+for p in "${profiles[@]}"; do
+  wait "${scanners[$p]}"
+  status=$?
   ((status == 0)) || fail "profile $p: status $status"
   cmp -s "$work/builtin.out" "$work/$p.out" || fail "profile $p: not the built-in layout"
   ! said "$work/$p.err" || fail "profile $p: messages on standard error"
