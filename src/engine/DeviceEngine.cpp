@@ -252,6 +252,15 @@ DeviceEngine::Route DeviceEngine::RouteTo(const DeviceTarget& target) const {
   return refused;
 }
 
+void DeviceEngine::LogRefused(const DeviceTarget& target, BYTE command, const std::string& why) {
+  if (m_log == nullptr) return;
+  CommandReport report;
+  report.target = target;
+  report.datagram.command = command;
+  report.why = why;
+  Log(m_log->Refused(report));
+}
+
 DeviceEngine::SendResult DeviceEngine::Send(DEVICE_PACKET& packet, const DeviceTarget& target) {
   CommandReport report;
   report.target = target;

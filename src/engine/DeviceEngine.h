@@ -96,6 +96,9 @@ class DeviceEngine final : private DeviceReplyTarget {
   // system did not take it) reach the observer's OnCommandSent, Refused its OnCommandRefused,
   // NoSocket its OnPortUnavailable.
   SendResult Send(DEVICE_PACKET& packet, const DeviceTarget& target);
+  // A command the client refused for the device before anything was made (it told the user
+  // why itself): written to the command log like a refused send, the observer not told.
+  void LogRefused(const DeviceTarget& target, BYTE command, const std::string& why);
   // Command datagrams a second at most; 0: no limit.
   void SetMaxRate(unsigned perSecond) { m_maxRate = perSecond; }
   unsigned MaxRate() const { return m_maxRate; }

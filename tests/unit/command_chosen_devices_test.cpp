@@ -152,6 +152,7 @@ struct SharedCase {
   UINT command;
   Device other;  // listed beside kLab1, which is chosen
   const char* message;
+  const char* logged;  // the command as the log names it
 };
 
 TEST_F(ChosenDevices, ADeviceThatSharesTheAddressItsDatagramNamesIsRefusedBeforeAnyDialog) {
@@ -168,10 +169,11 @@ TEST_F(ChosenDevices, ADeviceThatSharesTheAddressItsDatagramNamesIsRefusedBefore
        "Lab-1 (10.0.0.5, 00-1A-2B-3C-4D-01) cannot be told apart from Twin (10.0.0.5, "
        "00-1A-2B-3C-4D-61): they show the same IP address 10.0.0.5, and Modify MAC names its "
        "device by that address, so each of them would take the new MAC address. Nothing was "
-       "sent. Give one of them another IP address first."},
-      {"Modify IP, same MAC", ID_MODIFY_IP, sameMac, sharedMac},
-      {"Soft Reset, same MAC", ID_SOFT_RESET, sameMac, sharedMac},
-      {"Update Firmware, same MAC", ID_UPDATE_FIRMWARE, sameMac, sharedMac},
+       "sent. Give one of them another IP address first.",
+       "set-mac"},
+      {"Modify IP, same MAC", ID_MODIFY_IP, sameMac, sharedMac, "set-ip"},
+      {"Soft Reset, same MAC", ID_SOFT_RESET, sameMac, sharedMac, "reset"},
+      {"Update Firmware, same MAC", ID_UPDATE_FIRMWARE, sameMac, sharedMac, "firmware-mode"},
   };
   for (const SharedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,6 +189,15 @@ TEST_F(ChosenDevices, ADeviceThatSharesTheAddressItsDatagramNamesIsRefusedBefore
     EXPECT_EQ(modal.Prompts().size(), 1u) << "no dialog";
     EXPECT_TRUE(network.Sent().empty());
     EXPECT_EQ(Rows(), 2);
+    // The log keeps the refusal, with the reason the user was given.
+    const std::vector<std::string> log = LogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(
+        log.back().find(std::string("\"event\":\"refused\",\"interface\":\"\",\"command\":\"") +
+                        c.logged + "\""),
+        std::string::npos)
+        << log.back();
+    EXPECT_NE(log.back().find("cannot be told apart"), std::string::npos) << log.back();
   }
 }
 

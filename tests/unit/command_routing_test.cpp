@@ -1,6 +1,8 @@
 // Where the device commands go: once, out of an interface that heard the device, to the
 // broadcast address; nowhere, with a message that says why, when no such interface is up;
 // where the broadcast address says when one is given (--broadcast).
+#include <algorithm>
+
 #include "command_fixture.h"
 #include "res/ResourceIds.h"
 
@@ -134,6 +136,15 @@ TEST_F(CommandRoute, ADeviceWhoseInterfaceIsDownOrGoneGetsNothingAndTheUserIsTol
     EXPECT_EQ(Sends(), (std::vector<std::pair<char, int>>{{'=', kEth0}}));
     EXPECT_EQ(Shown(IDD_PASSWORD).size(), 1u);
     ASSERT_EQ(MessageBoxes(), std::vector<std::string>{c.message});
+    const std::vector<std::string> log = LogLines();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [&](const std::string& line) {
+                              return line.find("\"event\":\"refused\"") != std::string::npos &&
+                                     line.find("\"command\":\"reset\"") != std::string::npos &&
+                                     line.find(c.message) != std::string::npos;
+                            }),
+              1)
+        << "the refusal is in the command log";
     const auto& box = modal.Prompts().back();
     EXPECT_EQ(box.caption, "Lanorix");
     EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONEXCLAMATION);

@@ -8,11 +8,11 @@ namespace {
 
 void SendInstruction(CTarvexView& view, BYTE instruction) {
   CommandSupport command(view);
-  if (!command.TargetsDistinct(CommandSupport::NamedBy::Mac)) return;
+  if (!command.TargetsDistinct(CommandSupport::NamedBy::Mac, instruction)) return;
   command.ForEachChosen([&](const CommandSupport::Chosen& chosen) {
     const CommandSupport::Target& target = chosen.target;
     // A device that cannot be reached is not asked about.
-    if (!command.Reachable(target)) return CommandSupport::Next::Device;
+    if (!command.Reachable(target, instruction)) return CommandSupport::Next::Device;
     std::vector<DEVICE_PACKET> datagrams{MakeDeviceCommand(instruction, target.mac, {})};
     if (command.SendWithPassword(datagrams, target) == 0) return CommandSupport::Next::Device;
     command.Expect(ExpectedChange::Of(

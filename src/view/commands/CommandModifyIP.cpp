@@ -40,13 +40,13 @@ CInputIPDlg::Verdict CheckNewSettings(std::uint32_t ip, std::uint32_t mask, std:
 
 void CTarvexView::OnModifyIP() {
   CommandSupport command(*this);
-  if (!command.TargetsDistinct(CommandSupport::NamedBy::Mac)) return;
+  if (!command.TargetsDistinct(CommandSupport::NamedBy::Mac, DEVICE_CMD_SET_IP)) return;
   CInputIPDlg dlg;
   dlg.m_checkValues = CheckNewSettings;
   command.ForEachChosen([&](const CommandSupport::Chosen& chosen) {
     const CommandSupport::Target& target = chosen.target;
     // A device that cannot be reached is not asked about.
-    if (!command.Reachable(target)) return CommandSupport::Next::Device;
+    if (!command.Reachable(target, DEVICE_CMD_SET_IP)) return CommandSupport::Next::Device;
     dlg.m_strIP = IPAddressText(target.ip);
     dlg.m_strMask = IPAddressText(target.mask);
     dlg.m_strGateway = IPAddressText(target.gateway);

@@ -13,11 +13,11 @@
 
 void CTarvexView::OnModifyMAC() {
   CommandSupport command(*this);
-  if (!command.TargetsDistinct(CommandSupport::NamedBy::Ip)) return;
+  if (!command.TargetsDistinct(CommandSupport::NamedBy::Ip, DEVICE_CMD_SET_MAC)) return;
   command.ForEachChosen([&](const CommandSupport::Chosen& chosen) {
     const CommandSupport::Target& target = chosen.target;
     // A device that cannot be reached is not asked about.
-    if (!command.Reachable(target)) return CommandSupport::Next::Device;
+    if (!command.Reachable(target, DEVICE_CMD_SET_MAC)) return CommandSupport::Next::Device;
 
     CInputMACDlg mac;
     mac.m_strMAC = MACAddressText(target.mac);

@@ -78,7 +78,7 @@ void CommandSupport::TellLeftOut() {
   AfxMessageBox(text, MB_ICONEXCLAMATION);
 }
 
-bool CommandSupport::TargetsDistinct(NamedBy namedBy) {
+bool CommandSupport::TargetsDistinct(NamedBy namedBy, BYTE command) {
   CListCtrl& list = m_view.GetListCtrl();
   const int rows = list.GetItemCount();
   const int column = namedBy == NamedBy::Ip ? COLUMN_IP : COLUMN_MAC;
@@ -102,17 +102,20 @@ bool CommandSupport::TargetsDistinct(NamedBy namedBy) {
     }
     if (others.empty()) continue;
     const UINT sentence = namedBy == NamedBy::Ip ? IDS_SHARED_IP_ADDRESS : IDS_SHARED_MAC_ADDRESS;
-    text += (text.empty() ? "" : "\n\n") +
-            FillPlaceholders(AfxLoadString(sentence), {chosen.target.label, others, address});
+    const std::string why =
+        FillPlaceholders(AfxLoadString(sentence), {chosen.target.label, others, address});
+    m_view.Engine().LogRefused(chosen.target, command, why);
+    text += (text.empty() ? "" : "\n\n") + why;
   }
   if (text.empty()) return true;
   AfxMessageBox(text, MB_ICONEXCLAMATION);
   return false;
 }
 
-bool CommandSupport::Reachable(const Target& target) {
+bool CommandSupport::Reachable(const Target& target, BYTE command) {
   const DeviceEngine::Route route = m_view.Engine().RouteTo(target);
   if (route.interfaceIndex >= 0) return true;
+  m_view.Engine().LogRefused(target, command, route.why);
   AfxMessageBox(route.why, MB_ICONEXCLAMATION);
   return false;
 }

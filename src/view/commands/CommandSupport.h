@@ -54,8 +54,8 @@ class CommandSupport final {
   enum class NamedBy { Mac, Ip };
   // True when no chosen device shares that address with another row of the list. Otherwise
   // one message names each such device and those it cannot be told apart from, and what to
-  // do; nothing may be sent then.
-  bool TargetsDistinct(NamedBy namedBy);
+  // do, and the command log notes command refused for each; nothing may be sent then.
+  bool TargetsDistinct(NamedBy namedBy, BYTE command);
 
   enum class Next { Device, EndCommand };
   // Calls handle(chosen) for every chosen device whose row is still listed and selected, in
@@ -76,8 +76,9 @@ class CommandSupport final {
   }
 
   // An interface that heard the device is up (or the broadcast address picks the segment).
-  // When not, shows why the device cannot be reached and returns false.
-  bool Reachable(const Target& target);
+  // When not, shows why the device cannot be reached, notes command refused in the command
+  // log and returns false.
+  bool Reachable(const Target& target, BYTE command);
 
   // The device as a dialog names it.
   static DeviceCaption CaptionOf(const Target& target);
