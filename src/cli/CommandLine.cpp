@@ -83,7 +83,7 @@ const OptionSpec kOptions[] = {
     {"--gone-after", Kind::Seconds, kWatch},
 };
 
-struct CommandSpec {
+struct SubcommandEntry {
   const char* name;
   std::size_t operands;  // exactly this many
   CommandRunner run;
@@ -91,7 +91,7 @@ struct CommandSpec {
 };
 
 // The subcommands, as `ip` has its objects: each one's code in a file of its own.
-const CommandSpec kCommands[] = {
+const SubcommandEntry kCommands[] = {
     {"scan", 0, RunScan, ""},
     {"set-ip", 1, RunSetIp, "a TARGET (the device's MAC or IP address)"},
     {"set-mac", 1, RunSetMac, "a TARGET (the device's MAC or IP address)"},
@@ -117,8 +117,8 @@ const OptionSpec* FindOption(const std::string& name) {
   return nullptr;
 }
 
-const CommandSpec* FindCommand(const std::string& name) {
-  for (const CommandSpec& c : kCommands)
+const SubcommandEntry* FindCommand(const std::string& name) {
+  for (const SubcommandEntry& c : kCommands)
     if (name == c.name) return &c;
   return nullptr;
 }
@@ -217,8 +217,8 @@ std::string CheckTogether(const Invocation& in) {
 }  // namespace
 
 CommandRunner RunnerOf(const std::string& command) {
-  const CommandSpec* spec = FindCommand(command);
-  return spec == nullptr ? nullptr : spec->run;
+  const SubcommandEntry* entry = FindCommand(command);
+  return entry == nullptr ? nullptr : entry->run;
 }
 
 std::string Invocation::Value(const std::string& option, const std::string& fallback) const {
@@ -281,7 +281,7 @@ Invocation ReadCommandLine(int argc, const char* const* argv) {
   if (!in.error.empty() || in.help) return in;
 
   if (!words.empty()) {
-    const CommandSpec* command = FindCommand(words.front());
+    const SubcommandEntry* command = FindCommand(words.front());
     if (command == nullptr) {
       in.error = "unknown command: " + words.front();
       return in;
