@@ -1,6 +1,5 @@
 // lanorix set-ip TARGET [--ip A] [--mask M] [--gateway G]: a plan of one line; the values not
 // given stay as the device has them.
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -12,11 +11,7 @@
 namespace cli {
 
 int RunSetIp(const Invocation& invocation) {
-  std::string error;
-  if (!TargetSession::ReadTarget(invocation.operands.front(), error)) {
-    std::fprintf(stderr, "lanorix: %s\n", error.c_str());
-    return kExitUsage;
-  }
+  if (!TargetSession::TargetGiven(invocation)) return kExitUsage;
   TargetSession session(invocation, [&invocation](const DeviceTarget& device) {
     PlanEntry line;
     std::memcpy(line.mac.data(), device.mac, 6);

@@ -1,6 +1,5 @@
 // lanorix set-mac TARGET --mac M: a plan of one line. The set-MAC datagram names its device by
 // the IP address it shows, so a target whose address another device shares is refused.
-#include <cstdio>
 #include <cstring>
 
 #include "cli/Subcommands.h"
@@ -10,11 +9,7 @@
 namespace cli {
 
 int RunSetMac(const Invocation& invocation) {
-  std::string error;
-  if (!TargetSession::ReadTarget(invocation.operands.front(), error)) {
-    std::fprintf(stderr, "lanorix: %s\n", error.c_str());
-    return kExitUsage;
-  }
+  if (!TargetSession::TargetGiven(invocation)) return kExitUsage;
   TargetSession session(invocation, [&invocation](const DeviceTarget& device) {
     PlanEntry line;
     std::memcpy(line.mac.data(), device.mac, 6);

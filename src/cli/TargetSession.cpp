@@ -1,5 +1,6 @@
 #include "cli/TargetSession.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/PlanCheck.h"
@@ -13,11 +14,15 @@ TargetSession::TargetSession(const Invocation& invocation, LineFor line)
 TargetSession::TargetSession(const Invocation& invocation, ChangeKind instruction)
     : ChangeSession(invocation, false), m_instruction(instruction) {}
 
-bool TargetSession::ReadTarget(const std::string& text, std::string& error) {
+bool TargetSession::TargetGiven(const Invocation& invocation) {
+  const std::string& text = invocation.operands.front();
   BYTE mac[6] = {};
   std::uint32_t ip = 0;
   if (ParseTypedMACAddress(text, mac) || ParseTypedIPAddress(text, ip)) return true;
-  error = "not a TARGET (a MAC address like 00-1A-2B-3C-4D-5E or an IPv4 address): " + text;
+  std::fprintf(stderr,
+               "lanorix: not a TARGET (a MAC address like 00-1A-2B-3C-4D-5E or an IPv4 "
+               "address): %s\n",
+               text.c_str());
   return false;
 }
 

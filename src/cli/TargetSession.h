@@ -21,8 +21,9 @@ class TargetSession final : public ChangeSession {
   TargetSession(const Invocation& invocation, LineFor line);
   TargetSession(const Invocation& invocation, ChangeKind instruction);
 
-  // False, with the line to say, when the operand is neither a MAC nor an IPv4 address.
-  static bool ReadTarget(const std::string& text, std::string& error);
+  // False, after a line on standard error, when the operand is neither a MAC nor an IPv4
+  // address (the subcommand then ends with kExitUsage).
+  static bool TargetGiven(const Invocation& invocation);
 
  protected:
   Made MakePlan(const DeviceEngine& engine) override;
