@@ -34,14 +34,7 @@ class HandTimers final : public EngineTimers, public RunTimer, public RunProgres
 struct Box {
   explicit Box(std::size_t devices) {
     RegisterStringTable();
-    NetworkInterface eth0;
-    eth0.index = 2;
-    eth0.name = "eth0";
-    eth0.address = 0x0A000001u;
-    eth0.prefixLength = 8;
-    eth0.up = true;
-    eth0.broadcast = true;
-    network.SetInterfaces({eth0});
+    network.SetInterfaces({MemoryNetwork::Interface(2, "eth0", 0x0A000001u, 8)});
     plan = "mac,ip,mask,gateway\n";
     for (std::size_t k = 0; k < devices; ++k) {
       DEVICE_PACKET p = DEVICE_PACKET::Request('9');

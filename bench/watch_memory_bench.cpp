@@ -63,14 +63,7 @@ void BM_WatchMemory(benchmark::State& state) {
   for (auto _ : state) {
     ManualClock clock;
     MemoryNetwork network;
-    NetworkInterface eth0;
-    eth0.index = kEthIndex;
-    eth0.name = "eth0";
-    eth0.address = 0x0A000001u;
-    eth0.prefixLength = 8;
-    eth0.up = true;
-    eth0.broadcast = true;
-    network.SetInterfaces({eth0});
+    network.SetInterfaces({MemoryNetwork::Interface(kEthIndex, "eth0", 0x0A000001u, 8)});
     ScopedServices services{
         {&clock, &network, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}};
     EngineSettings settings;

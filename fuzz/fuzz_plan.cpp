@@ -43,14 +43,7 @@ class NoTimers final : public EngineTimers {
 struct Network {
   Network() {
     RegisterStringTable();
-    NetworkInterface eth0;
-    eth0.index = 2;
-    eth0.name = "eth0";
-    eth0.address = 0x0A000064u;
-    eth0.prefixLength = 24;
-    eth0.up = true;
-    eth0.broadcast = true;
-    network.SetInterfaces({eth0});
+    network.SetInterfaces({MemoryNetwork::Interface(2, "eth0", 0x0A000064u, 24)});
     engine.Refresh();
     const char* devices[][3] = {{"10.0.0.254", "00-1A-2B-00-00-01", "A"},
                                 {"10.0.0.254", "00-1A-2B-00-00-02", "B"},

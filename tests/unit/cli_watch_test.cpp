@@ -22,8 +22,8 @@ class Watch : public ::testing::Test {
 
   void SetUp() override {
     RegisterStringTable();
-    network.SetInterfaces(
-        {TestInterface(2, "eth0", 0x0A000064u, 24), TestInterface(3, "eth1", 0x0A010064u, 24)});
+    network.SetInterfaces({MemoryNetwork::Interface(2, "eth0", 0x0A000064u, 24),
+                           MemoryNetwork::Interface(3, "eth1", 0x0A010064u, 24)});
     rounds.SetEngine(engine);
     rounds.onEnded = [this](int status) { ended.push_back(status); };
   }

@@ -19,7 +19,6 @@
 #include "app_fixture.h"
 #include "command_env.h"
 #include "engine/EngineSettings.h"
-#include "interface_fixture.h"
 #include "platform/afx/CStatusBar.h"
 #include "protocol/AddressText.h"
 #include "res/ResourceIds.h"
@@ -92,7 +91,7 @@ class CommandTest : public apptest::AppFixture {
 
   static NetworkInterface Interface(int index, const char* name, std::uint32_t address, int prefix,
                                     bool up = true) {
-    return TestInterface(index, name, address, prefix, up);
+    return MemoryNetwork::Interface(index, name, address, prefix, up);
   }
 
   void SetUp() override {

@@ -13,7 +13,6 @@
 
 #include "devices/CDeviceRecord.h"
 #include "engine/DeviceEngine.h"
-#include "interface_fixture.h"
 #include "platform/system/Services.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/testing/MemoryNetwork.h"
@@ -119,7 +118,7 @@ class EngineFixture : public ::testing::Test {
 
   static NetworkInterface Interface(int index, const char* name, std::uint32_t address, int prefix,
                                     bool up = true) {
-    return TestInterface(index, name, address, prefix, up);
+    return MemoryNetwork::Interface(index, name, address, prefix, up);
   }
   void SetUp() override {
     RegisterStringTable();

@@ -227,21 +227,10 @@ class ListedDevices : public viewtest::ViewFixture {
 
   void SetUp() override {
     ViewFixture::SetUp();
-    network.SetInterfaces({Interface(kEth0, "eth0", Ip(10, 77, 1, 1), 24),
-                           Interface(kEth1, "eth1", Ip(10, 77, 1, 2), 24),
-                           Interface(kEth2, "eth2", Ip(10, 77, 2, 1), 24)});
+    network.SetInterfaces({MemoryNetwork::Interface(kEth0, "eth0", Ip(10, 77, 1, 1), 24),
+                           MemoryNetwork::Interface(kEth1, "eth1", Ip(10, 77, 1, 2), 24),
+                           MemoryNetwork::Interface(kEth2, "eth2", Ip(10, 77, 2, 1), 24)});
     ASSERT_TRUE(StartView());
-  }
-  static NetworkInterface Interface(int index, const char* name, std::uint32_t address,
-                                    int prefix) {
-    NetworkInterface i;
-    i.index = index;
-    i.name = name;
-    i.address = address;
-    i.prefixLength = prefix;
-    i.up = true;
-    i.broadcast = true;
-    return i;
   }
   static viewtest::Device At(const char* name, std::uint32_t ip, BYTE lastMacByte) {
     viewtest::Device d;

@@ -146,6 +146,18 @@ std::unique_ptr<DatagramEndpoint> MemoryNetwork::CreateEndpoint() {
   return std::make_unique<MemoryEndpoint>(m_state);
 }
 
+NetworkInterface MemoryNetwork::Interface(int index, const char* name, std::uint32_t address,
+                                          int prefix, bool up) {
+  NetworkInterface i;
+  i.index = index;
+  i.name = name;
+  i.address = address;
+  i.prefixLength = prefix;
+  i.up = up;
+  i.broadcast = true;
+  return i;
+}
+
 std::vector<NetworkInterface> MemoryNetwork::Interfaces() {
   return m_state->interfaces;
 }

@@ -28,6 +28,9 @@ class MemoryNetwork final : public DatagramNetwork {
   // The interface list that Interfaces() gives; SendOnInterface sends only out of an interface
   // of it that is up (else it refuses the send).
   std::vector<NetworkInterface> Interfaces() override;
+  // An up, broadcast-capable interface for that list.
+  static NetworkInterface Interface(int index, const char* name, std::uint32_t address, int prefix,
+                                    bool up = true);
   void SetInterfaces(std::vector<NetworkInterface> interfaces);
 
   // Queues a datagram at the endpoint bound to port, where it waits until Deliver. False, and
