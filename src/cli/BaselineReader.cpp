@@ -61,29 +61,21 @@ class Reader {
     if (Peek() != '[') return Fail("not a device list: it must start with [");
     ++m_pos;
     std::unordered_map<std::uint64_t, std::size_t> firstAt;  // MAC, where its device starts
-    SkipBlanks();
-    if (!AtEnd() && Peek() == ']') {
-      ++m_pos;
-    } else {
-      for (;;) {
-        SkipBlanks();
-        const std::size_t start = m_pos;
-        WatchedDevice device;
-        if (!Device(device)) return false;
-        std::uint64_t key = 0;
-        WatchState::MacKey(device.mac, key);
-        if (auto [it, added] = firstAt.emplace(key, start); !added)
-          return FailAt(start, "a second device with MAC " + device.mac +
-                                   " (the first is on line " + std::to_string(LineAt(it->second)) +
-                                   "): a device is known by its MAC");
-        devices.push_back(std::move(device));
-        SkipBlanks();
-        if (AtEnd()) return Fail("the list ends without ]");
-        const char c = m_text[m_pos++];
-        if (c == ']') break;
-        if (c != ',') return FailAt(m_pos - 1, "expected , or ] after a device");
-      }
-    }
+    const bool listed =
+        Members(']', "the list ends without ]", "expected , or ] after a device", [&] {
+          const std::size_t start = m_pos;
+          WatchedDevice device;
+          if (!Device(device)) return false;
+          std::uint64_t key = 0;
+          WatchState::MacKey(device.mac, key);
+          if (auto [it, added] = firstAt.emplace(key, start); !added)
+            return FailAt(
+                start, "a second device with MAC " + device.mac + " (the first is on line " +
+                           std::to_string(LineAt(it->second)) + "): a device is known by its MAC");
+          devices.push_back(std::move(device));
+          return true;
+        });
+    if (!listed) return false;
     SkipBlanks();
     if (!AtEnd()) return Fail("text after the end of the list");
     return true;
@@ -134,48 +126,34 @@ class Reader {
                     {"interface", &device.interfaceName, false, false}};
     std::unordered_set<std::string> others;  // keys of values not compared
     bool warningsSeen = false;
-    SkipBlanks();
-    if (!AtEnd() && Peek() == '}') {
-      ++m_pos;
-    } else {
-      for (;;) {
-        SkipBlanks();
-        const std::size_t keyAt = m_pos;
-        std::string key;
-        if (AtEnd() || Peek() != '"') return Fail("expected a key in quotes");
-        if (!String(key)) return false;
-        SkipBlanks();
-        if (AtEnd() || Peek() != ':') return Fail("expected : after the key");
-        ++m_pos;
-        SkipBlanks();
-        const std::size_t valueAt = m_pos;
-        Text* text = nullptr;
-        for (Text& t : texts)
-          if (key == t.key) text = &t;
-        const bool once = key == "warnings" ? !std::exchange(warningsSeen, true)
-                          : text != nullptr ? !std::exchange(text->seen, true)
-                                            : others.insert(key).second;
-        if (!once) return FailAt(keyAt, "the key " + Shown(key) + " twice in one device");
-        if (text != nullptr) {
-          if (AtEnd() || Peek() != '"') return Fail("\"" + key + "\" must be a string");
-          if (!String(*text->value)) return false;
-        } else if (key == "warnings") {
-          if (!Warnings(device.warnings)) return false;
-        } else if (!Skip(1)) {
-          return false;
-        }
-        if (key == "mac") {
-          std::uint64_t mac = 0;
-          if (!WatchState::MacKey(device.mac, mac))
-            return FailAt(valueAt, "not a MAC address: " + Shown(device.mac));
-        }
-        SkipBlanks();
-        if (AtEnd()) return Fail("the device ends without }");
-        const char c = m_text[m_pos++];
-        if (c == '}') break;
-        if (c != ',') return FailAt(m_pos - 1, "expected , or } in a device");
+    const bool read = Members('}', "the device ends without }", "expected , or } in a device", [&] {
+      const std::size_t keyAt = m_pos;
+      std::string key;
+      if (!Key(key)) return false;
+      const std::size_t valueAt = m_pos;
+      Text* text = nullptr;
+      for (Text& t : texts)
+        if (key == t.key) text = &t;
+      const bool once = key == "warnings" ? !std::exchange(warningsSeen, true)
+                        : text != nullptr ? !std::exchange(text->seen, true)
+                                          : others.insert(key).second;
+      if (!once) return FailAt(keyAt, "the key " + Shown(key) + " twice in one device");
+      if (text != nullptr) {
+        if (AtEnd() || Peek() != '"') return Fail("\"" + key + "\" must be a string");
+        if (!String(*text->value)) return false;
+      } else if (key == "warnings") {
+        if (!Warnings(device.warnings)) return false;
+      } else if (!Skip(1)) {
+        return false;
       }
-    }
+      if (key == "mac") {
+        std::uint64_t mac = 0;
+        if (!WatchState::MacKey(device.mac, mac))
+          return FailAt(valueAt, "not a MAC address: " + Shown(device.mac));
+      }
+      return true;
+    });
+    if (!read) return false;
     for (const Text& t : texts)
       if (t.required && !t.seen)
         return FailAt(start, std::string("a device without \"") + t.key + "\"");
@@ -185,23 +163,45 @@ class Reader {
   bool Warnings(std::vector<std::string>& warnings) {
     if (AtEnd() || Peek() != '[') return Fail("\"warnings\" must be an array of strings");
     ++m_pos;
+    return Members(']', "the warnings end without ]", "expected , or ] in the warnings", [&] {
+      std::string code;
+      if (AtEnd() || Peek() != '"') return Fail("\"warnings\" must be an array of strings");
+      if (!String(code)) return false;
+      warnings.push_back(std::move(code));
+      return true;
+    });
+  }
+
+  // The members of an array or object whose opening bracket was just read, up to close, each
+  // read by member() from its first character that is not blank. unclosed: the error when the
+  // text ends first; separator: when a member is followed by anything but , or close.
+  template <class Member>
+  bool Members(char close, const char* unclosed, const char* separator, Member member) {
     SkipBlanks();
-    if (!AtEnd() && Peek() == ']') {
+    if (!AtEnd() && Peek() == close) {
       ++m_pos;
       return true;
     }
     for (;;) {
       SkipBlanks();
-      std::string code;
-      if (AtEnd() || Peek() != '"') return Fail("\"warnings\" must be an array of strings");
-      if (!String(code)) return false;
-      warnings.push_back(std::move(code));
+      if (!member()) return false;
       SkipBlanks();
-      if (AtEnd()) return Fail("the warnings end without ]");
+      if (AtEnd()) return Fail(unclosed);
       const char c = m_text[m_pos++];
-      if (c == ']') return true;
-      if (c != ',') return FailAt(m_pos - 1, "expected , or ] in the warnings");
+      if (c == close) return true;
+      if (c != ',') return FailAt(m_pos - 1, separator);
     }
+  }
+
+  // A member's key in quotes and its colon, up to the value's first character.
+  bool Key(std::string& key) {
+    if (AtEnd() || Peek() != '"') return Fail("expected a key in quotes");
+    if (!String(key)) return false;
+    SkipBlanks();
+    if (AtEnd() || Peek() != ':') return Fail("expected : after the key");
+    ++m_pos;
+    SkipBlanks();
+    return true;
   }
 
   // A string at m_pos (its opening quote), decoded.
@@ -327,29 +327,12 @@ class Reader {
     if (c != '[' && c != '{') return Number();
     const char close = c == '[' ? ']' : '}';
     ++m_pos;
-    SkipBlanks();
-    if (!AtEnd() && Peek() == close) {
-      ++m_pos;
-      return true;
-    }
-    for (;;) {
-      SkipBlanks();
-      if (close == '}') {
-        std::string key;
-        if (AtEnd() || Peek() != '"') return Fail("expected a key in quotes");
-        if (!String(key)) return false;
-        SkipBlanks();
-        if (AtEnd() || Peek() != ':') return Fail("expected : after the key");
-        ++m_pos;
-        SkipBlanks();
-      }
-      if (!Skip(depth + 1)) return false;
-      SkipBlanks();
-      if (AtEnd()) return Fail(close == ']' ? "an array without its ]" : "an object without its }");
-      const char next = m_text[m_pos++];
-      if (next == close) return true;
-      if (next != ',') return FailAt(m_pos - 1, std::string("expected , or ") + close);
-    }
+    return Members(close, close == ']' ? "an array without its ]" : "an object without its }",
+                   close == ']' ? "expected , or ]" : "expected , or }", [&] {
+                     std::string key;
+                     if (close == '}' && !Key(key)) return false;
+                     return Skip(depth + 1);
+                   });
   }
 
   std::string_view m_text;
