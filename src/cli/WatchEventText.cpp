@@ -2,6 +2,7 @@
 
 #include "text/DelimitedText.h"
 #include "text/JsonText.h"
+#include "text/TimeText.h"
 
 namespace cli {
 namespace {
@@ -39,14 +40,6 @@ void AppendTsvValues(std::string& out, const WatchedDevice& d) {
 }
 
 }  // namespace
-
-std::string Rfc3339Utc(std::time_t when) {
-  std::tm utc{};
-  char text[32] = "1970-01-01T00:00:00Z";
-  if (gmtime_r(&when, &utc) != nullptr)
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
 
 std::string WatchEventLine(const WatchEvent& event, std::time_t when, ExportFormat format) {
   const bool changed = event.kind == WatchEvent::Kind::Changed;

@@ -17,9 +17,6 @@
 
 namespace cli {
 
-// "2026-03-01T10:00:00Z": RFC 3339, UTC, whole seconds.
-std::string Rfc3339Utc(std::time_t when);
-
 // One event at a time, as one line ended by a line feed; json or tsv (csv is written as tsv).
 std::string WatchEventLine(const WatchEvent& event, std::time_t when, ExportFormat format);
 

@@ -12,17 +12,9 @@
 #include "engine/StateFiles.h"
 #include "protocol/AddressText.h"
 #include "text/JsonText.h"
+#include "text/TimeText.h"
 
 namespace {
-
-std::string Now() {
-  char text[32] = {};
-  const std::time_t t = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
 
 void Field(std::string& out, const char* key, const std::string& value) {
   if (out.back() != '{') out += ',';
@@ -67,7 +59,7 @@ std::string Asked(const CommandReport& r) {
 std::string Head(const char* event, const std::string& interfaceName, const char* command,
                  const DeviceTarget& target) {
   std::string out = "{";
-  Field(out, "time", Now());
+  Field(out, "time", Rfc3339Utc(std::time(nullptr)));
   Field(out, "event", event);
   Field(out, "interface", interfaceName);
   Field(out, "command", command);
