@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "text/HexDigit.h"
 #include "text/JsonText.h"
 #include "text/Utf8.h"
 
@@ -41,13 +42,6 @@ std::string Shown(std::string_view text) {
   constexpr std::size_t kMaxShown = 40;
   if (text.size() <= kMaxShown) return JsonString(text);
   return JsonString(text.substr(0, utf8::PrefixLength(text, kMaxShown))) + "...";
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 class Reader {
@@ -275,7 +269,7 @@ class Reader {
   bool Hex4(unsigned& code) {
     if (m_pos + 4 > m_text.size()) return Fail("\\u needs four hexadecimal digits");
     for (int k = 0; k < 4; ++k) {
-      const int digit = HexValue(m_text[m_pos + static_cast<std::size_t>(k)]);
+      const int digit = HexDigitValue(m_text[m_pos + static_cast<std::size_t>(k)]);
       if (digit < 0) return Fail("\\u needs four hexadecimal digits");
       code = code * 16 + static_cast<unsigned>(digit);
     }

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/HexDigit.h"
+
 const char* const kTypedMACAddressForm =
     "Please enter the MAC address as six hexadecimal pairs, like 00-1A-2B-3C-4D-5E.";
 
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -28,8 +23,8 @@ bool ParseTypedMACAddress(std::string_view text, BYTE out[6]) {
   BYTE bytes[6] = {};
   if (text.size() == 12 && text.find_first_of("-:") == std::string_view::npos) {
     for (std::size_t i = 0; i < 6; ++i) {
-      const int high = HexValue(text[2 * i]);
-      const int low = HexValue(text[2 * i + 1]);
+      const int high = HexDigitValue(text[2 * i]);
+      const int low = HexDigitValue(text[2 * i + 1]);
       if (high < 0 || low < 0) return false;
       bytes[i] = static_cast<BYTE>(high * 16 + low);
     }
@@ -45,7 +40,7 @@ bool ParseTypedMACAddress(std::string_view text, BYTE out[6]) {
       if (group == 6 || piece.empty() || piece.size() > 2) return false;
       int value = 0;
       for (char c : piece) {
-        const int digit = HexValue(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0) return false;  // also a separator of the other kind
         value = value * 16 + digit;
       }

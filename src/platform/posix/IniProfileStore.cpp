@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/system/WholeFile.h"
+#include "text/HexDigit.h"
 
 namespace {
 
@@ -42,13 +43,6 @@ int MakeFolders(const std::string& path) {
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
   }
   return 0;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -98,7 +92,7 @@ bool IniProfileStore::DecodeHex(const std::string& text, std::vector<std::uint8_
       if (high >= 0) return false;  // a blank splits a digit pair
       continue;
     }
-    int d = HexDigit(c);
+    int d = HexDigitValue(c);
     if (d < 0) return false;
     if (high < 0) {
       high = d;
