@@ -12,6 +12,7 @@
 #include "engine/AddressPlanner.h"
 #include "engine/PlanCheck.h"
 #include "engine/PlanWriter.h"
+#include "protocol/AddressRules.h"
 #include "protocol/TypedAddress.h"
 
 namespace cli {
@@ -21,11 +22,6 @@ std::optional<std::uint32_t> AddressOption(const Invocation& in, const char* opt
   std::uint32_t value = 0;
   if (in.Has(option) && ParseTypedIPAddress(in.Value(option), value)) return value;
   return std::nullopt;
-}
-
-std::uint32_t HostOrder(const BYTE b[4]) {
-  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-         std::uint32_t{b[3]};
 }
 
 class PlanObserver final : public DeviceObserver {

@@ -8,15 +8,6 @@
 #include "protocol/Subnet.h"
 #include "protocol/TypedAddress.h"
 
-namespace {
-
-std::uint32_t HostOrder(const BYTE b[4]) {
-  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-         std::uint32_t{b[3]};
-}
-
-}  // namespace
-
 bool ParseAddressRange(std::string_view text, AddressRange& range) {
   const std::size_t dash = text.find('-');
   if (dash == std::string_view::npos) return false;

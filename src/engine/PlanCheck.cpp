@@ -11,11 +11,6 @@
 
 namespace {
 
-std::uint32_t HostOrder(const BYTE b[4]) {
-  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-         std::uint32_t{b[3]};
-}
-
 void Octets(std::uint32_t value, BYTE out[4]) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<BYTE>(value >> (8 * (3 - i)));
 }

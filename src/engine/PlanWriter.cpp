@@ -3,18 +3,10 @@
 #include <cstring>
 
 #include "devices/CDeviceRecord.h"
+#include "protocol/AddressRules.h"
 #include "protocol/AddressText.h"
 #include "protocol/Subnet.h"
 #include "text/DelimitedText.h"
-
-namespace {
-
-std::uint32_t HostOrder(const BYTE b[4]) {
-  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-         std::uint32_t{b[3]};
-}
-
-}  // namespace
 
 std::vector<PlanEntry> UndoEntries(const std::vector<PlannedDevice>& devices) {
   std::vector<PlanEntry> entries;

@@ -12,6 +12,11 @@ int PrefixOf(std::uint32_t mask) {
 
 }  // namespace
 
+std::uint32_t HostOrder(const BYTE bytes[4]) {
+  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+         (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+}
+
 bool MaskIsContiguous(std::uint32_t mask) {
   // Ones from the top: its complement plus one is a power of two (or zero for all ones).
   const std::uint32_t hosts = ~mask;

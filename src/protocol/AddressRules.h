@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/win/basic_types.h"
+
 enum class AddressProblem {
   None,
   ZeroAddress,        // 0.0.0.0 as the device's address
@@ -15,6 +17,9 @@ enum class AddressProblem {
   NetworkAddress,     // the address of its own network (networks of four or more addresses)
   BroadcastAddress,   // the broadcast address of its own network
 };
+
+// A datagram's four address bytes, first octet first, as an address in host order.
+std::uint32_t HostOrder(const BYTE bytes[4]);
 
 // The first problem of an address with its mask, or None.
 AddressProblem CheckDeviceAddress(std::uint32_t ip, std::uint32_t mask);

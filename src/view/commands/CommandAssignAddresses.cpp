@@ -27,11 +27,6 @@
 
 namespace {
 
-std::uint32_t HostOrder(const BYTE b[4]) {
-  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-         std::uint32_t{b[3]};
-}
-
 std::string Text(UINT id, std::initializer_list<std::string_view> args = {}) {
   return FillPlaceholders(AfxLoadString(id), args);
 }
