@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "devices/CDeviceRecord.h"
@@ -210,7 +211,9 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   void ShowMessage(const std::string& text);
   void ClearMessage(const std::string& old);
   bool NotConfirmed(const CDeviceRecord* device) const;
-  void MarkNotConfirmed(const DeviceTarget& now);
+  // The rows that show a device as one of these answered (its address and MAC text, joined
+  // by a blank), in one pass over the list.
+  void MarkNotConfirmed(const std::unordered_set<std::string>& shown);
   void ShowLostReplies(std::uint64_t lost);
   void ClearLostReplies();
   // Sorts all rows with m_nSortKey; afterwards they are known to be in its order.
@@ -226,9 +229,9 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   std::unique_ptr<CommandLog> m_pCommandLog;
   std::unique_ptr<DeviceEngine> m_pEngine;
   std::unique_ptr<WatchedRows> m_pWatched;
-  std::vector<const CDeviceRecord*> m_notConfirmed;  // until the list is next emptied
-  std::string m_hintShown;                           // the focused row's hints, when shown
-  std::uint64_t m_nLostShown = 0;                    // the count the message pane shows, 0 for none
+  std::unordered_set<const CDeviceRecord*> m_notConfirmed;  // until the list is next emptied
+  std::string m_hintShown;                                  // the focused row's hints, when shown
+  std::uint64_t m_nLostShown = 0;  // the count the message pane shows, 0 for none
   int m_nOrderedKey = 0;
   bool m_bRowsInKeyOrder = false;
 };

@@ -2,8 +2,6 @@
 // how many changes the re-scan confirmed (the message pane), each one it did not (a message
 // box, and a not-confirmed mark on its row until the list is next emptied), and a command log
 // that cannot be written.
-#include <algorithm>
-
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CStatusBar.h"
 #include "platform/afx/CWinApp.h"
@@ -74,20 +72,22 @@ void CTarvexView::OnChangesChecked(const std::vector<CheckedChange>& checked) {
   if (checked.empty()) return;
   std::string lines;
   std::size_t confirmed = 0;
-  bool marked = false;
+  std::unordered_set<std::string> shown;  // devices that answered otherwise than asked
   for (const CheckedChange& c : checked) {
     if (c.result == ChangeResult::Verified) {
       ++confirmed;
       continue;
     }
     if (!c.change.toldByAsker) lines += (lines.empty() ? "" : "\n") + NotConfirmedLine(c);
-    if (c.seen) MarkNotConfirmed(c.now);
-    marked |= c.seen;
+    if (c.seen) shown.insert(IPAddressText(c.now.ip) + ' ' + MACAddressText(c.now.mac));
   }
   const std::string count = std::to_string(confirmed);
   const std::string total = std::to_string(checked.size());
   ShowMessage(FillPlaceholders(AfxLoadString(IDS_CHANGES_CONFIRMED), {count, total}));
-  if (marked) Invalidate(FALSE);
+  if (!shown.empty()) {
+    MarkNotConfirmed(shown);
+    Invalidate(FALSE);
+  }
   if (lines.empty()) return;
   AfxMessageBox(FillPlaceholders(AfxLoadString(IDS_CHANGES_NOT_CONFIRMED), {count, total, lines}),
                 MB_ICONEXCLAMATION);
@@ -97,22 +97,21 @@ void CTarvexView::OnCommandLogFailed(const std::string& why) {
   AfxMessageBox(FillPlaceholders(AfxLoadString(IDS_COMMAND_LOG_FAILED), {why}), MB_ICONEXCLAMATION);
 }
 
-void CTarvexView::MarkNotConfirmed(const DeviceTarget& now) {
-  // The row that shows the device as it answered: its MAC and its address.
-  const std::string ip = IPAddressText(now.ip);
-  const std::string mac = MACAddressText(now.mac);
+void CTarvexView::MarkNotConfirmed(const std::unordered_set<std::string>& shown) {
   CListCtrl& list = GetListCtrl();
+  std::string key;
   for (int row = 0; row < list.GetItemCount(); ++row) {
     const CDeviceRecord* device = RowDevice(row);
-    if (device == nullptr || NotConfirmed(device)) continue;
-    if (device->FieldView(CDeviceRecord::IP_ADDRESS) == ip &&
-        device->FieldView(CDeviceRecord::MAC_ADDRESS) == mac)
-      m_notConfirmed.push_back(device);
+    if (device == nullptr) continue;
+    key.assign(device->FieldView(CDeviceRecord::IP_ADDRESS));
+    key += ' ';
+    key.append(device->FieldView(CDeviceRecord::MAC_ADDRESS));
+    if (shown.count(key) != 0) m_notConfirmed.insert(device);
   }
 }
 
 bool CTarvexView::NotConfirmed(const CDeviceRecord* device) const {
-  return std::find(m_notConfirmed.begin(), m_notConfirmed.end(), device) != m_notConfirmed.end();
+  return m_notConfirmed.count(device) != 0;
 }
 
 void CTarvexView::ShowMessage(const std::string& text) {
