@@ -1,6 +1,8 @@
 #include "engine/ChangeCheck.h"
 
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 #include "protocol/AddressText.h"
 
@@ -23,12 +25,31 @@ bool Same(const BYTE* a, const BYTE* b, std::size_t n) {
   return std::memcmp(a, b, n) == 0;
 }
 
-const CDeviceRecord* FindByMac(const std::vector<const CDeviceRecord*>& listed, const BYTE mac[6],
-                               const BYTE* ip = nullptr) {
+std::uint64_t MacKey(const BYTE mac[6]) {
+  std::uint64_t key = 0;
+  for (int k = 0; k < 6; ++k) key = key << 8 | mac[k];
+  return key;
+}
+
+// The listed devices by MAC, each MAC's in list order: read once for every change checked.
+using ListedByMac = std::unordered_map<std::uint64_t, std::vector<const CDeviceRecord*>>;
+
+ListedByMac IndexByMac(const std::vector<const CDeviceRecord*>& listed) {
+  ListedByMac byMac;
   for (const CDeviceRecord* d : listed) {
     BYTE m[6] = {};
     ReadMACAddressText(d->FieldView(CDeviceRecord::MAC_ADDRESS), m);
-    if (!Same(m, mac, 6)) continue;
+    byMac[MacKey(m)].push_back(d);
+  }
+  return byMac;
+}
+
+// The first listed device with the MAC (and the address, when given).
+const CDeviceRecord* FindByMac(const ListedByMac& listed, const BYTE mac[6],
+                               const BYTE* ip = nullptr) {
+  const auto it = listed.find(MacKey(mac));
+  if (it == listed.end()) return nullptr;
+  for (const CDeviceRecord* d : it->second) {
     if (ip != nullptr) {
       BYTE a[4] = {};
       ReadIPAddressText(d->FieldView(CDeviceRecord::IP_ADDRESS), a);
@@ -46,8 +67,7 @@ bool ShowsAddresses(const DeviceTarget& now, const ExpectedChange& change) {
          (Same(now.gateway, change.gateway, 4) || !CDeviceRecord::KnownModel(now.model));
 }
 
-CheckedChange CheckOne(const ExpectedChange& change,
-                       const std::vector<const CDeviceRecord*>& listed) {
+CheckedChange CheckOne(const ExpectedChange& change, const ListedByMac& listed) {
   CheckedChange checked;
   checked.change = change;
   const DeviceTarget& before = change.before;
@@ -111,7 +131,7 @@ ExpectedChange ExpectedChange::Of(ChangeKind kind, const DeviceTarget& device) {
 }
 
 std::vector<CheckedChange> ChangeCheck::Check(const DeviceTable& devices) {
-  const std::vector<const CDeviceRecord*> listed = devices.Listed();
+  const ListedByMac listed = IndexByMac(devices.Listed());
   std::vector<CheckedChange> checked;
   checked.reserve(m_expected.size());
   for (const ExpectedChange& change : m_expected) checked.push_back(CheckOne(change, listed));
