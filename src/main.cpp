@@ -78,7 +78,8 @@ int RunWindow() {
 
 int main(int argc, char** argv) {
   const cli::Invocation invocation = cli::ReadCommandLine(argc, argv);
-  if (const int status = cli::AnswerWithoutRunning(invocation); status >= 0) return status;
+  if (const int status = cli::AnswerWithoutRunning(invocation, LANORIX_VERSION); status >= 0)
+    return status;
   if (invocation.Window() && !DisplayAvailable()) {
     std::fprintf(stderr,
                  "lanorix: no display to open the window on (neither DISPLAY nor "
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
   }
   FilterToolkitMessages(invocation.Window());
   std::unique_ptr<QCoreApplication> qapp;
+  // The command line was read whole above; a subcommand hands the toolkit none of it.
+  int subcommandArgc = 1;
   if (invocation.Window()) {
     qapp = std::make_unique<QApplication>(argc, argv);
     QGuiApplication::setDesktopFileName(LANORIX_APP_ID);
@@ -94,7 +97,7 @@ int main(int argc, char** argv) {
     // (a message box at start-up).
     QApplication::setQuitOnLastWindowClosed(false);
   } else {
-    qapp = std::make_unique<QCoreApplication>(argc, argv);
+    qapp = std::make_unique<QCoreApplication>(subcommandArgc, argv);
   }
   QCoreApplication::setApplicationName("Lanorix");
   // LANORIX_TRACE=FILE: what the event loop did, for the benchmarks; unset, nothing.

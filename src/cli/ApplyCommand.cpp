@@ -18,9 +18,15 @@ namespace {
 
 constexpr std::size_t kLargestPlan = 16 * 1024 * 1024;
 
-// The file's bytes; false with errno's text when it cannot be read (or is far too large).
+// What the messages call the plan's source: "-" is standard input.
+std::string PlanName(const std::string& path) {
+  return path == "-" ? "standard input" : path;
+}
+
+// The file's bytes ("-": standard input's, to its end); false with errno's text when it cannot
+// be read (or is far too large).
 bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = path == "-" ? ::dup(STDIN_FILENO) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
@@ -58,7 +64,7 @@ class ApplySession final : public ChangeSession {
     made.check = CheckPlan(m_plan.entries, engine);
     return made;
   }
-  std::string Source() const override { return m_invocation.operands.front(); }
+  std::string Source() const override { return PlanName(m_invocation.operands.front()); }
 
  private:
   PlanText m_plan;
@@ -68,24 +74,25 @@ class ApplySession final : public ChangeSession {
 
 int RunApply(const Invocation& invocation) {
   const std::string& path = invocation.operands.front();
+  const std::string name = PlanName(path);
   // A plan may hold passwords.
   KeepSecretsOutOfCoreDumps();
   std::string bytes;
   std::string error;
   if (!ReadFile(path, bytes, error)) {
     SecureWipe(bytes);
-    std::fprintf(stderr, "lanorix: %s cannot be read: %s\n", path.c_str(), error.c_str());
+    std::fprintf(stderr, "lanorix: %s cannot be read: %s\n", name.c_str(), error.c_str());
     return kExitCannotRun;
   }
   PlanText plan = ReadPlan(bytes);
   SecureWipe(bytes);
   if (!plan.Ok()) {
     for (const std::string& e : plan.errors)
-      std::fprintf(stderr, "lanorix: %s: %s\n", path.c_str(), e.c_str());
+      std::fprintf(stderr, "lanorix: %s: %s\n", name.c_str(), e.c_str());
     std::fprintf(stderr, "lanorix: refused: nothing was sent\n");
     return kExitRefused;
   }
-  if (plan.hasPasswordColumn)
+  if (plan.hasPasswordColumn && path != "-")
     if (const std::string warning = ReadableByOthersWarning(path); !warning.empty())
       std::fprintf(stderr, "lanorix: warning: %s\n", warning.c_str());
   ApplySession session(invocation, std::move(plan));

@@ -103,13 +103,15 @@ const SubcommandEntry kCommands[] = {
     {"diff", 1, RunDiff, "a BASELINE.json (what scan --format json printed)"},
 };
 
-// The toolkit's options that take a value: their value is not a word of ours.
+// The toolkit's own options, which the window alone takes (UsageText lists them): those that
+// take a value, then the switches.
 const char* const kToolkitValued[] = {"-platform",        "-platformpluginpath",
                                       "-platformtheme",   "-plugin",
                                       "-qwindowgeometry", "-qwindowicon",
                                       "-qwindowtitle",    "-style",
                                       "-stylesheet",      "-display",
                                       "-geometry",        "-session"};
+const char* const kToolkitSwitches[] = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
 
 const OptionSpec* FindOption(const std::string& name) {
   for (const OptionSpec& o : kOptions)
@@ -184,10 +186,14 @@ std::string CheckValue(const std::string& value, Kind kind) {
   return {};
 }
 
-bool IsToolkitValued(const std::string& arg) {
+// 1 for a toolkit option followed by its value, 0 for a toolkit switch, -1 for none of the
+// toolkit's.
+int ToolkitOption(const std::string& arg) {
   for (const char* name : kToolkitValued)
-    if (arg == name) return true;
-  return false;
+    if (arg == name) return 1;
+  for (const char* name : kToolkitSwitches)
+    if (arg == name) return 0;
+  return -1;
 }
 
 // What a subcommand needs beyond its operands; empty when it has it.
@@ -198,6 +204,9 @@ std::string Missing(const Invocation& in) {
   if (in.command == "plan" && !in.Has("--range")) return "plan needs --range FIRST-LAST";
   if (in.Has("--password-stdin") && in.Has("--password-file"))
     return "--password-stdin and --password-file: give one";
+  if (in.command == "apply" && in.operands.front() == "-" && in.Has("--password-stdin"))
+    return "apply - and --password-stdin both read standard input: give the password another "
+           "way";
   return {};
 }
 
@@ -215,6 +224,13 @@ std::string CheckTogether(const Invocation& in) {
 }
 
 }  // namespace
+
+std::vector<std::string> OptionNames(const std::string& command) {
+  std::vector<std::string> names;
+  for (const OptionSpec& o : kOptions)
+    if (TakesOption(o, command)) names.push_back(o.name);
+  return names;
+}
 
 CommandRunner RunnerOf(const std::string& command) {
   const SubcommandEntry* entry = FindCommand(command);
@@ -244,49 +260,79 @@ unsigned Invocation::Number(const std::string& option, unsigned fallback) const 
 
 Invocation ReadCommandLine(int argc, const char* const* argv) {
   Invocation in;
+  // The first thing wrong is the one said; the words after it are still read for --help.
+  const auto fail = [&in](std::string error) {
+    if (in.error.empty()) in.error = std::move(error);
+  };
   std::vector<std::string> words;
-  std::vector<std::string> order;  // options in the order given, for the per-command check
-  for (int i = 1; i < argc && in.error.empty(); ++i) {
+  std::vector<std::string> order;    // options in the order given, for the per-command check
+  std::vector<std::string> toolkit;  // the toolkit's options given: the window's only
+  bool onlyWords = false;            // after "--" every argument is a word
+  for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+    if (onlyWords || arg == "-" || arg.empty() || arg[0] != '-') {
+      words.push_back(arg);
+    } else if (arg == "--") {
+      onlyWords = true;
+    } else if (arg == "--help" || arg == "-h") {
       in.help = true;
+    } else if (arg == "--version") {
+      in.version = true;
     } else if (arg == "--scan") {
       words.insert(words.begin(), "scan");  // the subcommand, wherever it stands
     } else if (arg == "--password" || arg.rfind("--password=", 0) == 0) {
       // Said without its value, which stays out of every message.
-      in.error =
+      fail(
           "--password is no option: an argument list is visible to every user of the machine "
-          "(use --password-stdin, --password-file FILE or LANORIX_PASSWORD)";
+          "(use --password-stdin, --password-file FILE or LANORIX_PASSWORD)");
     } else if (arg.rfind("--", 0) == 0) {
-      const OptionSpec* option = FindOption(arg);
+      const std::size_t equals = arg.find('=');
+      const std::string name = arg.substr(0, equals);
+      const OptionSpec* option = FindOption(name);
+      // The value after "=" may be a mistyped password: never repeated.
       if (option == nullptr) {
-        in.error = "unknown option: " + arg;
+        fail("unknown option: " + name);
       } else if (option->kind == Kind::Switch) {
-        in.options[arg];
-        order.push_back(arg);
-      } else if (i + 1 >= argc) {
-        in.error = arg + " needs a value";
+        if (equals != std::string::npos) fail(name + " takes no value");
+        in.options[name];
+        order.push_back(name);
       } else {
-        const std::string value = argv[++i];
-        in.error = CheckValue(value, option->kind);
-        in.options[arg].push_back(value);
-        order.push_back(arg);
+        std::string value;
+        if (equals != std::string::npos) {
+          value = arg.substr(equals + 1);
+        } else if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) {
+          value = argv[++i];
+        } else {
+          // "--undo-file --dry-run" would take the switch for a file name.
+          fail(name + " needs a value (" + name + "=VALUE for one that starts with --)");
+          continue;
+        }
+        // An empty value would quietly mean the default ("--undo-file=").
+        fail(value.empty() ? name + " needs a value" : CheckValue(value, option->kind));
+        in.options[name].push_back(value);
+        order.push_back(name);
       }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      if (IsToolkitValued(arg)) ++i;  // the toolkit reads it, with its value
+    } else if (const int taken = ToolkitOption(arg); taken >= 0) {
+      toolkit.push_back(arg);
+      if (taken > 0 && ++i >= argc) fail(arg + " needs a value");
     } else {
-      words.push_back(arg);
+      fail("unknown option: " + arg);
     }
   }
-  if (!in.error.empty() || in.help) return in;
 
-  if (!words.empty()) {
-    const SubcommandEntry* command = FindCommand(words.front());
-    if (command == nullptr) {
-      in.error = "unknown command: " + words.front();
-      return in;
-    }
-    in.command = command->name;
+  const SubcommandEntry* command = words.empty() ? nullptr : FindCommand(words.front());
+  if (command != nullptr) in.command = command->name;
+  // Asked for help or the version, the rest of the line is not judged.
+  if (in.help || in.version) {
+    in.error.clear();
+    return in;
+  }
+  if (!in.error.empty()) return in;
+  if (!words.empty() && command == nullptr) {
+    in.error = "unknown command: " + words.front();
+    return in;
+  }
+  if (command != nullptr) {
     in.operands.assign(words.begin() + 1, words.end());
     // "--scan scan" names one subcommand twice.
     while (!in.operands.empty() && in.operands.front() == in.command && in.command == "scan")
@@ -297,6 +343,12 @@ Invocation ReadCommandLine(int argc, const char* const* argv) {
     }
     if (in.operands.size() < command->operands) {
       in.error = in.command + " needs " + command->operandName;
+      return in;
+    }
+    if (!toolkit.empty()) {
+      in.error = "unknown option: " + toolkit.front() +
+                 " (only the window takes the toolkit's "
+                 "options)";
       return in;
     }
   }

@@ -24,8 +24,9 @@ struct Invocation {
   std::vector<std::string> operands;  // the subcommand's own words
   // Every option given, by name ("--local-port"), with its values in order (none for a switch).
   std::map<std::string, std::vector<std::string>> options;
-  bool help = false;
-  std::string error;  // a bad command line: what is wrong, in a few words
+  bool help = false;     // --help: the usage of the command named, or all of it
+  bool version = false;  // --version
+  std::string error;     // a bad command line: what is wrong, in a few words
 
   bool Has(const std::string& option) const { return options.count(option) != 0; }
   // The last value given, or fallback.
@@ -40,12 +41,18 @@ struct Invocation {
   bool Window() const { return command.empty(); }
 };
 
-// Reads argv. Options start with "--" (a value follows its option as the next argument);
-// arguments that start with a single "-" are the toolkit's (-platform NAME, -style NAME ...).
+// Reads argv strictly: every word is ours or an error. Options start with "--" (a value follows
+// as the next argument or after "="); after "--" every argument is an operand; "-" is an
+// operand (standard input). Only the window takes the toolkit's own options (-platform NAME,
+// -style NAME ...).
 Invocation ReadCommandLine(int argc, const char* const* argv);
 
-// What --help prints.
-const char* UsageText();
+// The options that a subcommand ("" the window) takes, as they are written ("--format").
+std::vector<std::string> OptionNames(const std::string& command);
+
+// What --help prints: for a subcommand ("scan") its usage, its options and what every
+// subcommand shares; for "" all of it.
+std::string UsageText(const std::string& command = {});
 
 // The subcommand's own code: runs it with the event loop, timers and network installed and
 // returns its exit status. Null for the window.

@@ -26,9 +26,13 @@ std::uint32_t AddressOf(const std::string& text) {
 
 }  // namespace
 
-int AnswerWithoutRunning(const Invocation& invocation) {
+int AnswerWithoutRunning(const Invocation& invocation, const char* version) {
   if (invocation.help) {
-    std::fputs(UsageText(), stdout);
+    std::fputs(UsageText(invocation.command).c_str(), stdout);
+    return kExitOk;
+  }
+  if (invocation.version) {
+    std::printf("lanorix %s\n", version);
     return kExitOk;
   }
   if (!invocation.error.empty()) {

@@ -14,9 +14,9 @@
 
 namespace cli {
 
-// Before anything starts: --help (status 0) or a bad command line (status 64, one line on
-// standard error). -1 when the program goes on.
-int AnswerWithoutRunning(const Invocation& invocation);
+// Before anything starts: --help or --version (status 0) or a bad command line (status 64, one
+// line on standard error). -1 when the program goes on.
+int AnswerWithoutRunning(const Invocation& invocation, const char* version);
 
 class Program final {
  public:

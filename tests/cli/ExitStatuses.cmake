@@ -53,6 +53,36 @@ expect_usage_error(set-mac 10.0.0.5 --mac 00-1A)
 expect_usage_error(plan --range 10.0.0.9-10.0.0.1)
 expect_usage_error(reset not-a-target-at-all)
 expect_usage_error(apply plan.csv --max-rate 0)
+# Strictly read: one dash is no way around the options, the toolkit's are the window's only.
+expect_usage_error(set-ip 10.0.0.5 --ip 10.0.0.6 -dry-run)
+expect_usage_error(scan -x)
+expect_usage_error(-x)
+expect_usage_error(scan -platform offscreen)
+expect_usage_error(scan --format=xml)
+expect_usage_error(apply plan.csv --dry-run=yes)
+expect_usage_error(apply - --password-stdin)
+
+execute_process(COMMAND ${PROGRAM} --version OUTPUT_VARIABLE out RESULT_VARIABLE status TIMEOUT 30)
+if(NOT status EQUAL 0 OR NOT out MATCHES "^lanorix [0-9]+\\.[0-9]+")
+  string(APPEND problems "\n  lanorix --version: status ${status}, stdout '${out}'")
+endif()
+execute_process(COMMAND ${PROGRAM} scan --help OUTPUT_VARIABLE out RESULT_VARIABLE status TIMEOUT 30)
+string(FIND "${out}" "--interface" interface)
+string(FIND "${out}" "--undo-file" undo)
+if(NOT status EQUAL 0 OR NOT out MATCHES "^usage: lanorix scan" OR interface EQUAL -1 OR
+   NOT undo EQUAL -1)
+  string(APPEND problems "\n  lanorix scan --help: status ${status}, not scan's part: '${out}'")
+endif()
+
+# apply - reads the plan from standard input, and refuses a bad one before any discovery.
+set(bad_plan ${CMAKE_CURRENT_BINARY_DIR}/exit_statuses_plan.csv)
+file(WRITE ${bad_plan} "mac,ip\n00-1A-2B-00-00-01,10.0.0.300\n")
+execute_process(COMMAND ${PROGRAM} apply - --dry-run INPUT_FILE ${bad_plan} OUTPUT_VARIABLE out
+                ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT 30)
+if(NOT status EQUAL 65 OR NOT out STREQUAL "" OR NOT err MATCHES "^lanorix: standard input: ")
+  string(APPEND problems "\n  lanorix apply - (a bad plan): status ${status}, stderr '${err}'")
+endif()
+file(REMOVE ${bad_plan})
 
 # A password given as an argument is refused, and not repeated.
 execute_process(COMMAND ${PROGRAM} set-ip 10.0.0.5 --ip 10.0.0.6 --password hunter2

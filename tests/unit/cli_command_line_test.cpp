@@ -111,6 +111,41 @@ const LineCase kCases[] = {
      {"apply", "p.csv", "--interface", "eth0"},
      "",
      "--interface is not an option of apply"},
+    // Every word is read strictly: one dash is no way around the table.
+    {"OneDashOptionOfAChange",
+     {"set-ip", "10.0.0.5", "--ip", "10.0.0.6", "-dry-run"},
+     "",
+     "unknown option: -dry-run"},
+    {"OneDashLetterOfAScan", {"scan", "-x"}, "", "unknown option: -x"},
+    {"ToolkitOptionOfASubcommand",
+     {"scan", "-platform", "offscreen"},
+     "",
+     "unknown option: -platform (only the window"},
+    {"ToolkitOptionBeforeTheSubcommand",
+     {"-style", "fusion", "scan"},
+     "",
+     "unknown option: -style"},
+    {"UnknownOneDashOfTheWindow", {"-x"}, "", "unknown option: -x"},
+    {"ToolkitSwitchOfTheWindow", {"-reverse", "--demo"}, "", ""},
+    {"ToolkitOptionWithoutItsValue", {"-style"}, "", "-style needs a value"},
+    {"ValueAfterEquals", {"scan", "--format=json", "--retries=1"}, "scan", ""},
+    {"BadValueAfterEquals", {"scan", "--format=xml"}, "", "not a format"},
+    {"EmptyValueAfterEquals", {"apply", "p.csv", "--undo-file="}, "", "--undo-file needs a value"},
+    {"SwitchWithAValue", {"apply", "p.csv", "--dry-run=no"}, "", "--dry-run takes no value"},
+    {"UnknownOptionWithAValue", {"scan", "--bogus=1"}, "", "unknown option: --bogus"},
+    {"OptionTakenForAValue",
+     {"apply", "p.csv", "--undo-file", "--dry-run"},
+     "",
+     "--undo-file needs a value"},
+    {"DoubleDashEndsTheOptions", {"apply", "--", "--odd.csv"}, "apply", ""},
+    {"DoubleDashMakesAWordOfAnOption", {"scan", "--", "--demo"}, "", "unexpected argument: --demo"},
+    {"PlanFromStandardInput", {"apply", "-", "--dry-run"}, "apply", ""},
+    {"PlanAndPasswordBothFromStandardInput",
+     {"apply", "-", "--password-stdin"},
+     "",
+     "apply - and --password-stdin both read standard input"},
+    {"StrayWordAfterTheTarget", {"reset", "10.0.0.5", "now"}, "", "unexpected argument: now"},
+    {"VersionWithAnything", {"--version", "--bogus"}, "", ""},
 };
 
 class CommandLine : public ::testing::TestWithParam<LineCase> {};
@@ -151,6 +186,37 @@ TEST(CommandLinePasswords, NoOptionTakesOneAndItsValueIsNeverRepeated) {
     const cli::Invocation in = cli::ReadCommandLine(5, argv);
     EXPECT_EQ(in.error.rfind("--password is no option", 0), 0u) << in.error;
     EXPECT_EQ(in.error.find("Se!cret"), std::string::npos) << in.error;
+  }
+  // A mistyped option's value may be the password too.
+  const char* typo[] = {"lanorix", "apply", "p.csv", "--pasword=Se!cret"};
+  const cli::Invocation in = cli::ReadCommandLine(4, typo);
+  EXPECT_EQ(in.error, "unknown option: --pasword");
+}
+
+TEST(CommandLineHelp, ASubcommandsHelpIsItsPartAndWinsOverAnError) {
+  const char* argv[] = {"lanorix", "set-ip", "--bogus", "--help"};
+  const cli::Invocation in = cli::ReadCommandLine(4, argv);
+  EXPECT_TRUE(in.help);
+  EXPECT_EQ(in.command, "set-ip");
+  const std::string scan = cli::UsageText("scan");
+  EXPECT_EQ(scan.rfind("usage: lanorix scan", 0), 0u) << scan;
+  for (const char* other : {"--range", "--undo-file", "--interval", "-platform"})
+    EXPECT_EQ(scan.find(other), std::string::npos) << other;
+  EXPECT_NE(cli::UsageText("apply").find("apply - reads the plan from standard input"),
+            std::string::npos);
+  EXPECT_NE(cli::UsageText("").find("-platform NAME"), std::string::npos);
+}
+
+TEST(CommandLineHelp, EveryOptionATableRowTakesIsInThatSubcommandsHelp) {
+  for (const char* command : {"", "scan", "set-ip", "set-mac", "reset", "firmware-mode", "plan",
+                              "apply", "watch", "diff"}) {
+    const std::string help = cli::UsageText(command);
+    const std::vector<std::string> names = cli::OptionNames(command);
+    EXPECT_FALSE(names.empty()) << command;
+    for (const std::string& name : names)
+      EXPECT_NE(help.find(name + " "), std::string::npos) << command << ": " << name;
+    EXPECT_NE(help.find("--help"), std::string::npos) << command;
+    EXPECT_NE(help.find("Exit status"), std::string::npos) << command;
   }
 }
 
