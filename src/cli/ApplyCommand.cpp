@@ -65,6 +65,11 @@ class ApplySession final : public ChangeSession {
     return made;
   }
   std::string Source() const override { return PlanName(m_invocation.operands.front()); }
+  bool EveryLineHasItsPassword() const override {
+    for (const PlanEntry& entry : m_plan.entries)
+      if (!entry.password) return false;
+    return true;
+  }
 
  private:
   PlanText m_plan;
@@ -75,6 +80,7 @@ class ApplySession final : public ChangeSession {
 int RunApply(const Invocation& invocation) {
   const std::string& path = invocation.operands.front();
   const std::string name = PlanName(path);
+  QuietTerminalForPassword(invocation);
   // A plan may hold passwords.
   KeepSecretsOutOfCoreDumps();
   std::string bytes;

@@ -1,5 +1,7 @@
 #include "cli/ChangeSession.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +42,7 @@ bool AnyChange(const PlanCheck& check) {
 int StatusOfPassword(PasswordInput::Status status) {
   switch (status) {
     case PasswordInput::Status::NoSource:
+    case PasswordInput::Status::NoInput:
       return kExitUsage;
     case PasswordInput::Status::TooLong:
       return kExitRefused;
@@ -53,16 +56,69 @@ int StatusOfPassword(PasswordInput::Status status) {
 }  // namespace
 
 ChangeSession::ChangeSession(const Invocation& invocation, bool undoable)
-    : m_invocation(invocation), m_undoable(undoable) {}
+    : m_invocation(invocation), m_undoable(undoable) {
+  QuietTerminalForPassword(invocation);
+}
 
 ChangeSession::~ChangeSession() {
   m_run.reset();
   m_host.reset();
+  SecureWipe(m_password);
+  RestoreTerminalEcho();
+}
+
+int ChangeSession::CheckInputs() {
+  // A dry run sends no change: it needs no password, undo plan or log.
+  if (m_invocation.Has("--dry-run")) return -1;
+  if (const int error = CanAppendTo(m_log.Path()); error != 0) {
+    Say("the command log " + m_log.Path() + " cannot be written: " + std::strerror(error) +
+        "; nothing was sent");
+    return kExitCannotWrite;
+  }
+  if (m_undoable && !PlaceUndo()) return kExitCannotWrite;
+  if (EveryLineHasItsPassword()) return -1;
+  PasswordInput in = ReadPassword(m_invocation);
+  for (const std::string& warning : in.warnings) Say("warning: " + warning);
+  if (in.status != PasswordInput::Status::Read) {
+    Say(in.error + "; nothing was sent");
+    return StatusOfPassword(in.status);
+  }
+  m_password.swap(in.password);
+  m_havePassword = true;
+  return -1;
+}
+
+bool ChangeSession::PlaceUndo() {
+  m_undoPath = m_invocation.Value("--undo-file");
+  if (m_undoPath.empty()) {
+    m_undoPath = DefaultUndoPath(std::time(nullptr));
+    if (m_undoPath.empty()) {
+      Say("the undo plan has no place: neither XDG_STATE_HOME nor HOME is set (--undo-file "
+          "FILE names one); nothing was sent");
+      return false;
+    }
+    const std::string folder = m_undoPath.substr(0, m_undoPath.rfind('/'));
+    if (!MakeFolders(folder)) {
+      Say("the undo plan cannot be written to " + m_undoPath + ": " + std::strerror(errno) +
+          "; nothing was sent");
+      return false;
+    }
+  }
+  const std::size_t slash = m_undoPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : m_undoPath.substr(0, slash + 1);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    Say("the undo plan cannot be written to " + m_undoPath + ": " + std::strerror(errno) +
+        "; nothing was sent");
+    return false;
+  }
+  return true;
 }
 
 int ChangeSession::Run() {
   EventLoop* loop = AfxServices().loop;
   if (loop == nullptr) return kExitCannotRun;
+  // Every input is checked, and the password read, before the first discovery.
+  if (const int status = CheckInputs(); status >= 0) return status;
   DeviceObserver& observer = *this;
   m_host = std::make_unique<EngineHost>(observer);
   DeviceEngine& engine = m_host->Engine();
@@ -139,19 +195,13 @@ void ChangeSession::Proceed() {
     Finish(ExitStatusOf(RunEnd::Done, rows));
     return;
   }
-  std::string password;
-  if (NeedsCommonPassword(check)) {
-    PasswordInput in = ReadPassword(m_invocation);
-    for (const std::string& warning : in.warnings) Say("warning: " + warning);
-    if (in.status != PasswordInput::Status::Read) {
-      Say(in.error + "; nothing was sent");
-      Finish(StatusOfPassword(in.status));
-      return;
-    }
-    password.swap(in.password);
+  if (NeedsCommonPassword(check) && !m_havePassword) {
+    // Each line was to bring its own; a line without one is no line to send blindly.
+    Say("no device password for every device; nothing was sent");
+    Finish(kExitUsage);
+    return;
   }
   if (m_undoable && !WriteUndo(check)) {
-    SecureWipe(password);
     Finish(kExitCannotWrite);
     return;
   }
@@ -160,26 +210,12 @@ void ChangeSession::Proceed() {
   settings.retries = static_cast<int>(m_invocation.Number("--retries", kDefaultRetries));
   RunProgress& progress = *this;
   m_run = std::make_unique<PlanRun>(engine, *m_host, progress, check.devices, settings);
-  m_run->Start(std::move(password));
-  SecureWipe(password);
+  m_run->Start(std::move(m_password));
+  SecureWipe(m_password);
 }
 
 bool ChangeSession::WriteUndo(const PlanCheck& check) {
-  std::string path = m_invocation.Value("--undo-file");
-  if (path.empty()) {
-    path = DefaultUndoPath(std::time(nullptr));
-    if (path.empty()) {
-      Say("the undo plan has no place: neither XDG_STATE_HOME nor HOME is set (--undo-file "
-          "FILE names one); nothing was sent");
-      return false;
-    }
-    const std::string folder = path.substr(0, path.rfind('/'));
-    if (!MakeFolders(folder)) {
-      Say("the undo plan cannot be written to " + path + ": " + std::strerror(errno) +
-          "; nothing was sent");
-      return false;
-    }
-  }
+  const std::string& path = m_undoPath;
   if (const int error = WriteWholeFile(path, WritePlan(UndoEntries(check.devices))); error != 0) {
     Say("the undo plan cannot be written to " + path + ": " + std::strerror(error) +
         "; nothing was sent");

@@ -1,7 +1,9 @@
-// What every subcommand that changes devices does, in this order: a discovery (its request
-// sent --retries more times); the plan made from what it listed and checked; then either the
-// outcome of a refusal (status 65) or of a dry run, or the password read, the undo plan written
-// (nothing is sent without it: status 74), the plan run (PlanRun) and its outcome. Data goes
+// What every subcommand that changes devices does, in this order: every input checked and the
+// password read (unless it is a dry run: the command log can be written, the undo plan has a
+// place, the password is there; else nothing is sent); a discovery (its request sent
+// --retries more times); the plan made from what it listed and checked; then either the
+// outcome of a refusal (status 65) or of a dry run, or the undo plan written (nothing is sent
+// without it: status 74), the plan run (PlanRun) and its outcome. Data goes
 // to standard output (OutcomeText), messages to standard error, every datagram and result to
 // the command log. SIGINT or SIGTERM stops the run where it stands and prints what it did.
 #pragma once
@@ -42,6 +44,8 @@ class ChangeSession : private DeviceObserver, private RunProgress {
   virtual Made MakePlan(const DeviceEngine& engine) = 0;
   // Where the plan's lines come from, for the messages ("plan.csv"); empty for a target.
   virtual std::string Source() const { return {}; }
+  // True when no device will need the common password (each plan line has its own).
+  virtual bool EveryLineHasItsPassword() const { return false; }
 
   const Invocation& m_invocation;
 
@@ -54,6 +58,10 @@ class ChangeSession : private DeviceObserver, private RunProgress {
   void OnRunChecking(int discovery, int most) override;
   void OnRunFinished() override;
 
+  // Before the first discovery: the log, the undo plan's place and the password. -1 when the
+  // run goes on, else its exit status (said on standard error; nothing was sent).
+  int CheckInputs();
+  bool PlaceUndo();
   void OnHostTimer();
   void Proceed();
   bool WriteUndo(const PlanCheck& check);
@@ -61,6 +69,9 @@ class ChangeSession : private DeviceObserver, private RunProgress {
   void Finish(int status);
 
   bool m_undoable;
+  std::string m_undoPath;
+  std::string m_password;  // the common one, read before the discovery; wiped
+  bool m_havePassword = false;
   std::unique_ptr<EngineHost> m_host;
   CommandLog m_log;
   std::unique_ptr<PlanRun> m_run;

@@ -20,14 +20,19 @@ namespace {
 constexpr std::size_t kMostBytes = 256;  // a line longer than this is no password of ours
 
 // Reads up to the first LF (or kMostBytes) byte by byte, so that nothing after the line is
-// taken from a pipe. The bytes stay in buffer; length says how many.
-int ReadLine(int fd, char (&buffer)[kMostBytes], std::size_t& length) {
+// taken from a pipe. The bytes stay in buffer; length says how many; ended says whether the
+// input ended before a line end.
+int ReadLine(int fd, char (&buffer)[kMostBytes], std::size_t& length, bool& ended) {
   length = 0;
+  ended = false;
   while (length < kMostBytes) {
     const ssize_t n = ::read(fd, buffer + length, 1);
     if (n < 0 && errno == EINTR) return EINTR;
     if (n < 0) return errno;
-    if (n == 0) break;
+    if (n == 0) {
+      ended = true;
+      break;
+    }
     if (buffer[length++] == '\n') break;
   }
   return 0;
@@ -52,33 +57,71 @@ PasswordInput FromBytes(const char* bytes, std::size_t length, const std::string
 PasswordInput FromFd(int fd, const std::string& where) {
   char buffer[kMostBytes];
   std::size_t length = 0;
-  const int error = ReadLine(fd, buffer, length);
+  bool ended = false;
+  const int error = ReadLine(fd, buffer, length, ended);
+  // Nothing at all before the end is no password; an empty line is the empty one.
   PasswordInput in = error == EINTR ? Fail(PasswordInput::Status::Interrupted, "interrupted")
                      : error != 0   ? Fail(PasswordInput::Status::Unreadable,
                                            where + " cannot be read: " + std::strerror(error))
-                                    : FromBytes(buffer, length, where);
+                     : ended && length == 0
+                         ? Fail(PasswordInput::Status::NoInput,
+                                "no password: " + where +
+                                    " ended before a line (an empty line is the empty password)")
+                         : FromBytes(buffer, length, where);
   SecureWipe(buffer, sizeof buffer);
   return in;
 }
 
-PasswordInput Prompt() {
+// The terminal as it was before its echo went off; set while it is off.
+termios g_savedTerminal{};
+bool g_terminalQuiet = false;
+
+// Standard input is the terminal the password would be typed on: its echo goes off now, so
+// that a password typed before the prompt is not shown either, and comes back at the end.
+bool QuietTerminal() {
+  if (g_terminalQuiet) return true;
   termios saved{};
-  if (::tcgetattr(STDIN_FILENO, &saved) != 0)
-    return Fail(PasswordInput::Status::Unreadable,
-                std::string("the terminal cannot be set up: ") + std::strerror(errno));
+  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return false;
   termios quiet = saved;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   quiet.c_lflag |= ECHONL;
+  // TCSANOW: what was typed ahead stays to be read.
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) != 0) return false;
+  g_savedTerminal = saved;
+  g_terminalQuiet = true;
+  static const bool restoredAtExit = std::atexit(RestoreTerminalEcho) == 0;
+  (void)restoredAtExit;
+  return true;
+}
+
+PasswordInput Prompt() {
+  if (!QuietTerminal())
+    return Fail(PasswordInput::Status::Unreadable,
+                std::string("the terminal cannot be set up: ") + std::strerror(errno));
   std::fputs("Device password: ", stderr);
   std::fflush(stderr);
-  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
   PasswordInput in = FromFd(STDIN_FILENO, "the terminal");
-  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-  if (in.status == PasswordInput::Status::Interrupted) std::fputc('\n', stderr);
+  RestoreTerminalEcho();
+  if (in.status != PasswordInput::Status::Read) std::fputc('\n', stderr);
   return in;
 }
 
+bool WillPrompt(const Invocation& invocation) {
+  return !invocation.Has("--password-stdin") && !invocation.Has("--password-file") &&
+         std::getenv("LANORIX_PASSWORD") == nullptr && ::isatty(STDIN_FILENO);
+}
+
 }  // namespace
+
+void QuietTerminalForPassword(const Invocation& invocation) {
+  if (!invocation.Has("--dry-run") && WillPrompt(invocation)) QuietTerminal();
+}
+
+void RestoreTerminalEcho() {
+  if (!g_terminalQuiet) return;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTerminal);
+  g_terminalQuiet = false;
+}
 
 PasswordInput::~PasswordInput() {
   SecureWipe(password);

@@ -14,7 +14,9 @@
 namespace cli {
 
 struct PasswordInput {
-  enum class Status { Read, NoSource, TooLong, Unreadable, Interrupted };
+  // NoInput: the input ended before a line (Ctrl-D at the prompt, an empty file): no password,
+  // which is not the empty one (an empty line).
+  enum class Status { Read, NoSource, NoInput, TooLong, Unreadable, Interrupted };
   Status status = Status::NoSource;
   std::string password;               // when Read; wiped by the destructor
   std::string error;                  // otherwise: one line that says why
@@ -28,6 +30,12 @@ struct PasswordInput {
 };
 
 PasswordInput ReadPassword(const Invocation& invocation);
+
+// When the password may be asked for on the terminal (no other source, no dry run), its echo
+// goes off now, before anything else is read, and stays off until RestoreTerminalEcho (also
+// at exit).
+void QuietTerminalForPassword(const Invocation& invocation);
+void RestoreTerminalEcho();
 
 // The warning for a file holding passwords that its group or others may read; empty when they
 // cannot (or the file cannot be looked at).

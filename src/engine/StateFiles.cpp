@@ -1,6 +1,8 @@
 #include "engine/StateFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -35,4 +37,14 @@ std::string DefaultUndoPath(std::time_t now) {
   for (int n = 2; ::lstat(path.c_str(), &st) == 0; ++n)
     path = stem + "-" + std::to_string(n) + ".csv";
   return path;
+}
+
+int CanAppendTo(const std::string& path) {
+  if (path.empty()) return ENOENT;
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return errno;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
 }

@@ -12,3 +12,6 @@ bool MakeFolders(const std::string& path);
 // undo-YYYYMMDDTHHMMSSZ.csv in the state folder, for the time given (UTC); a name that is
 // taken gets "-2", "-3" ... before ".csv". Empty when there is no state folder.
 std::string DefaultUndoPath(std::time_t now);
+// Whether a line could be appended to the file at path (its folders made, the file made 0600
+// when missing), without appending one: 0, else the errno of the step that failed.
+int CanAppendTo(const std::string& path);
