@@ -65,6 +65,8 @@ ChangeSession::~ChangeSession() {
   m_host.reset();
   SecureWipe(m_password);
   RestoreTerminalEcho();
+  // The name was taken for an undo plan that nothing needed: it is given back.
+  if (m_undoReserved && !m_undoWritten) ::unlink(m_undoPath.c_str());
 }
 
 int ChangeSession::CheckInputs() {
@@ -89,29 +91,26 @@ int ChangeSession::CheckInputs() {
 }
 
 bool ChangeSession::PlaceUndo() {
-  m_undoPath = m_invocation.Value("--undo-file");
-  if (m_undoPath.empty()) {
-    m_undoPath = DefaultUndoPath(std::time(nullptr));
-    if (m_undoPath.empty()) {
-      Say("the undo plan has no place: neither XDG_STATE_HOME nor HOME is set (--undo-file "
-          "FILE names one); nothing was sent");
-      return false;
-    }
-    const std::string folder = m_undoPath.substr(0, m_undoPath.rfind('/'));
-    if (!MakeFolders(folder)) {
-      Say("the undo plan cannot be written to " + m_undoPath + ": " + std::strerror(errno) +
-          "; nothing was sent");
-      return false;
-    }
+  // Made now, new and empty: the name is this run's, and no file the user has is replaced.
+  const std::string given = m_invocation.Value("--undo-file");
+  const int error =
+      given.empty() ? CreateDefaultUndoFile(std::time(nullptr), m_undoPath) : CreateNewFile(given);
+  if (!given.empty()) m_undoPath = given;
+  if (error == 0) {
+    m_undoReserved = true;
+    return true;
   }
-  const std::size_t slash = m_undoPath.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : m_undoPath.substr(0, slash + 1);
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    Say("the undo plan cannot be written to " + m_undoPath + ": " + std::strerror(errno) +
+  if (given.empty() && m_undoPath.empty() && StateFolder().empty())
+    Say("the undo plan has no place: neither XDG_STATE_HOME nor HOME is set (--undo-file "
+        "FILE names one); nothing was sent");
+  else if (error == EEXIST && !given.empty())
+    Say("the undo plan cannot be written to " + given +
+        ": it exists, and an undo plan never replaces a file (name a new one); nothing was sent");
+  else
+    Say("the undo plan cannot be written to " +
+        (given.empty() ? StateFolder() + "/undo-TIME.csv" : given) + ": " + std::strerror(error) +
         "; nothing was sent");
-    return false;
-  }
-  return true;
+  return false;
 }
 
 int ChangeSession::Run() {
@@ -221,6 +220,7 @@ bool ChangeSession::WriteUndo(const PlanCheck& check) {
         "; nothing was sent");
     return false;
   }
+  m_undoWritten = true;
   Say("undo plan: " + path + " (lanorix apply " + path + " puts the devices back)");
   return true;
 }

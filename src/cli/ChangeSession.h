@@ -70,6 +70,8 @@ class ChangeSession : private DeviceObserver, private RunProgress {
 
   bool m_undoable;
   std::string m_undoPath;
+  bool m_undoReserved = false;  // made new and empty before the discovery
+  bool m_undoWritten = false;
   std::string m_password;  // the common one, read before the discovery; wiped
   bool m_havePassword = false;
   std::unique_ptr<EngineHost> m_host;

@@ -92,7 +92,8 @@ const UsagePart kParts[] = {
      "                       requests\n"
      "  --undo-file FILE     where the undo plan goes (default\n"
      "                       ${XDG_STATE_HOME:-~/.local/state}/lanorix/undo-TIME.csv); it is\n"
-     "                       written before anything is sent, and nothing is sent without it\n"
+     "                       written before anything is sent, and nothing is sent without it;\n"
+     "                       it must be a new file: one that exists is never replaced (74)\n"
      "  --password-stdin     the device password is the first line of standard input\n"
      "  --password-file FILE the device password is the first line of FILE (else the variable\n"
      "                       LANORIX_PASSWORD, else a prompt on a terminal; never an argument)\n"
@@ -124,7 +125,7 @@ const UsagePart kParts[] = {
      "\n"},
     {"watch diff",
      "watch, diff: events, one a line:\n"
-    "  --format FORMAT      tsv (the default) or json\n"
+     "  --format FORMAT      tsv (the default) or json\n"
      "  --interval SECONDS   watch: a discovery every SECONDS (default 10)\n"
      "  --gone-after SECONDS watch: a device whose MAC no reply carried for SECONDS is gone\n"
      "                       (default three intervals; it must be longer than one); it is\n"

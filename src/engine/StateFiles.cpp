@@ -24,14 +24,28 @@ bool MakeFolders(const std::string& folder) {
   return true;
 }
 
-std::string DefaultUndoPath(std::time_t now) {
+namespace {
+
+// The state folder's undo-YYYYMMDDTHHMMSSZ for the time given; empty without a state folder.
+std::string UndoStem(std::time_t now) {
   const std::string folder = StateFolder();
   if (folder.empty()) return {};
   char stamp[32] = {};
   std::tm utc{};
   gmtime_r(&now, &utc);
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  const std::string stem = folder + "/undo-" + stamp;
+  return folder + "/undo-" + stamp;
+}
+
+// Names tried after the first before a taken state folder is given up: far more than the runs
+// of one second.
+constexpr int kMostUndoNames = 10000;
+
+}  // namespace
+
+std::string DefaultUndoPath(std::time_t now) {
+  const std::string stem = UndoStem(now);
+  if (stem.empty()) return {};
   std::string path = stem + ".csv";
   struct stat st {};
   for (int n = 2; ::lstat(path.c_str(), &st) == 0; ++n)
@@ -47,4 +61,29 @@ int CanAppendTo(const std::string& path) {
   if (fd < 0) return errno;
   ::close(fd);
   return 0;
+}
+
+int CreateNewFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
+}
+
+int CreateDefaultUndoFile(std::time_t now, std::string& path) {
+  const std::string stem = UndoStem(now);
+  path.clear();
+  if (stem.empty()) return ENOENT;
+  if (!MakeFolders(stem.substr(0, stem.rfind('/')))) return errno;
+  // O_EXCL decides: a name another run took a moment ago is passed over, never shared.
+  for (int n = 1; n <= kMostUndoNames; ++n) {
+    const std::string candidate = n == 1 ? stem + ".csv" : stem + "-" + std::to_string(n) + ".csv";
+    const int error = CreateNewFile(candidate);
+    if (error == 0) {
+      path = candidate;
+      return 0;
+    }
+    if (error != EEXIST) return error;
+  }
+  return EEXIST;
 }

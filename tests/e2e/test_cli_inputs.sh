@@ -74,7 +74,25 @@ input="$work/nl.txt" run emptyline set-ip 00-1A-2B-30-00-01 --ip 10.77.1.30 --pa
 ((status == 0)) || fail "empty line: status $status"
 grep -q $'\tverified\t' "$work/emptyline.out" || fail "empty line: not verified"
 
-# 4. The prompt on a terminal: before any datagram, and what is typed is not echoed.
+# 4. The undo plan never replaces a file: not the plan itself, not the undo plan of a run
+#    before (the way back); a run that needs none leaves no file of its name behind.
+cp "$work/plan.csv" "$work/plan.keep"
+cp "$work/undo1.csv" "$work/undo1.keep"
+before=$(heard)
+input="$work/nl.txt" run overplan apply "$work/plan.csv" --password-stdin \
+  --undo-file "$work/plan.csv"
+expect_nothing_sent overplan 74 'it exists, and an undo plan never replaces a file'
+input="$work/nl.txt" run overundo set-ip 00-1A-2B-30-00-01 --ip 10.77.1.32 --password-stdin \
+  --undo-file "$work/undo1.csv"
+expect_nothing_sent overundo 74 'it exists'
+cmp -s "$work/plan.csv" "$work/plan.keep" || fail "the plan was replaced"
+cmp -s "$work/undo1.csv" "$work/undo1.keep" || fail "the undo plan of the run before was replaced"
+input="$work/nl.txt" run unchanged set-ip 00-1A-2B-30-00-01 --ip 10.77.1.30 --password-stdin
+((status == 0)) || fail "unchanged: status $status"
+compgen -G "$state/lanorix/undo-*" >/dev/null && fail "unchanged: an undo file was left: \
+$(ls "$state/lanorix")"
+
+# 5. The prompt on a terminal: before any datagram, and what is typed is not echoed.
 before=$(heard)
 cat >"$work/prompt.py" <<'EOF'
 import os, pty, sys, time
