@@ -9,6 +9,7 @@
 
 #include "cli/OutcomeText.h"
 #include "cli/PasswordInput.h"
+#include "cli/Signals.h"
 #include "engine/PlanWriter.h"
 #include "engine/StateFiles.h"
 #include "export/ExportFile.h"
@@ -47,7 +48,7 @@ int StatusOfPassword(PasswordInput::Status status) {
     case PasswordInput::Status::TooLong:
       return kExitRefused;
     case PasswordInput::Status::Interrupted:
-      return kExitInterrupted;
+      return ReceivedSignal() != 0 ? 128 + ReceivedSignal() : kExitInterrupted;
     default:
       return kExitCannotRun;
   }
@@ -118,6 +119,10 @@ int ChangeSession::Run() {
   if (loop == nullptr) return kExitCannotRun;
   // Every input is checked, and the password read, before the first discovery.
   if (const int status = CheckInputs(); status >= 0) return status;
+  if (const int signal = ReceivedSignal(); signal != 0) {
+    Say("interrupted: nothing was sent");
+    return 128 + signal;
+  }
   DeviceObserver& observer = *this;
   m_host = std::make_unique<EngineHost>(observer);
   DeviceEngine& engine = m_host->Engine();
@@ -128,15 +133,20 @@ int ChangeSession::Run() {
   m_repeatsLeft = m_invocation.Number("--retries", kDefaultRetries);
   if (m_repeatsLeft > 0) m_host->StartRunTimer(kRepeatMs);
   const int status = loop->Run();
-  if (m_finished) return m_status;
-  // Ended by a signal: what was sent and what is known of it.
-  m_interrupted = true;
-  if (m_run) {
-    m_run->Stop();
-    Say("interrupted: what was sent is in the undo plan and the command log");
-    Print(m_run->Outcomes());
+  const int signal = ReceivedSignal();
+  if (m_finished && signal == 0) return m_status;
+  if (!m_finished) {
+    // Ended by a signal: sending stops, and what was sent and what is known of it is told.
+    m_interrupted = true;
+    if (m_run) {
+      m_run->Stop();
+      Say("interrupted: sending stopped; what was sent is in the undo plan and the command log");
+      Print(m_run->Outcomes());
+    } else {
+      Say("interrupted: nothing was sent");
+    }
   }
-  return ExitStatusOf(RunEnd::Interrupted, {}, status);
+  return ExitStatusOf(RunEnd::Interrupted, {}, signal != 0 ? 128 + signal : status);
 }
 
 void ChangeSession::OnHostTimer() {

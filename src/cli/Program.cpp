@@ -82,7 +82,7 @@ bool Program::Begin() {
   if (m_invocation.Has("--receive-buffer"))
     SocketSettings::Get().receiveBufferLimit =
         static_cast<std::uint32_t>(std::atoll(m_invocation.Value("--receive-buffer").c_str()));
-  ExitLoopOnSignals();
+  ExitLoopOnSignals(m_invocation.Window());
   return !demo || m_demo.Start(ProgramDirectory(), settings.devicePort);
 }
 

@@ -27,7 +27,8 @@ class Program final {
   Program& operator=(const Program&) = delete;
 
   // With the toolkit's services installed: applies the addressing and buffer options, starts
-  // the demo's devices, and ends the event loop on SIGINT and SIGTERM. False (said on
+  // the demo's devices, and ends the event loop on SIGHUP, SIGINT, SIGTERM (and SIGPIPE for a
+  // subcommand). False (said on
   // standard error) when the demo's devices did not start: exit with kExitCannotRun.
   bool Begin();
   // Runs the subcommand; returns its exit status.

@@ -11,15 +11,17 @@ namespace cli {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_received = 0;
 
 void OnSignal(int signal) {
+  if (g_received == 0) g_received = signal;
   const char byte = static_cast<char>(signal);
   [[maybe_unused]] ssize_t n = write(g_signalPipe[1], &byte, 1);
 }
 
 }  // namespace
 
-void ExitLoopOnSignals() {
+void ExitLoopOnSignals(bool window) {
   EventLoop* loop = AfxServices().loop;
   if (loop == nullptr || g_signalPipe[0] >= 0) return;
   if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -31,8 +33,20 @@ void ExitLoopOnSignals() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  // No SA_RESTART: a read that waits for a password returns at once.
+  for (const int signal : {SIGHUP, SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+  if (window) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+  } else {
+    sigaction(SIGPIPE, &action, nullptr);
+  }
+}
+
+int ReceivedSignal() {
+  return g_received;
 }
 
 }  // namespace cli

@@ -157,9 +157,10 @@ const UsagePart kParts[] = {
      "found or not reached, or diff found a difference; 64 for a bad command line (an unknown\n"
      "option or word, a bad value); 65 when a plan or target was refused and nothing was sent,\n"
      "or diff's baseline does not parse (the line and what is wrong go to standard error); a\n"
-     "status of 74 when the output or the undo plan could not be written; 130 or 143 when\n"
-     "ended by SIGINT or SIGTERM (what was sent is in the undo plan and the command log; the\n"
-     "end of a watch).\n"
+     "status of 74 when the output or the undo plan could not be written; 129, 130, 141 or 143\n"
+     "when ended by SIGHUP, SIGINT, SIGPIPE or SIGTERM, which are alike: sending stops, the\n"
+     "outcome so far is printed (a device nothing was sent to is not-sent), what was sent is in\n"
+     "the undo plan and the command log (the end of a watch too).\n"
      "\n"},
     {"",
      "Environment: LANORIX_PASSWORD is the device password when no option gives one.\n"

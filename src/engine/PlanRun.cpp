@@ -49,6 +49,8 @@ const char* OutcomeCode(Outcome outcome) {
       return "would-change";
     case Outcome::Refused:
       return "refused";
+    case Outcome::NotSent:
+      return "not-sent";
   }
   return "refused";
 }
@@ -310,6 +312,8 @@ void PlanRun::Stop() {
                          : m_sentCount[k] < o.device.commands.size()
                              ? "partly sent: interrupted"
                              : "sent, not checked: interrupted";
+      // Nothing went to it: it is known to be as it was.
+      if (m_sentCount[k] == 0) o.result = Outcome::NotSent;
       o.detail = WithWarnings(what, o.device);
     }
   }

@@ -36,9 +36,10 @@ constexpr unsigned kDeviceSettleMs = 5000;
 // lost on the way gets another chance at no cost: the discovery window is open anyway).
 constexpr unsigned kRepeatMs = 1000;
 
-enum class Outcome { Verified, NotConfirmed, NotFound, Unchanged, WouldChange, Refused };
+// NotSent: the run was interrupted before anything went to the device; it is as it was.
+enum class Outcome { Verified, NotConfirmed, NotFound, Unchanged, WouldChange, Refused, NotSent };
 
-// "verified", "not-confirmed", "not-found", "unchanged", "would-change", "refused".
+// "verified", "not-confirmed", "not-found", "unchanged", "would-change", "refused", "not-sent".
 const char* OutcomeCode(Outcome outcome);
 
 struct DeviceOutcome {
