@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "cli/DiscoveryOptions.h"
 #include "cli/OutcomeText.h"
 #include "cli/PasswordInput.h"
 #include "engine/PlanWriter.h"
@@ -68,10 +69,10 @@ int ChangeSession::Run() {
   DeviceEngine& engine = m_host->Engine();
   engine.SetCommandLog(&m_log);
   m_host->OnRunTimer([this] { OnHostTimer(); });
+  engine.SetDiscoveryTiming(DiscoveryTimingOf(m_invocation));
+  if (ProgressWanted(m_invocation)) m_host->ShowProgress();
   // The port message was said; nothing was sent.
   if (!engine.Refresh()) return kExitCannotRun;
-  m_repeatsLeft = m_invocation.Number("--retries", kDefaultRetries);
-  if (m_repeatsLeft > 0) m_host->StartRunTimer(kRepeatMs);
   const int status = loop->Run();
   if (m_finished) return m_status;
   // Ended by a signal: what was sent and what is known of it.
@@ -84,14 +85,16 @@ int ChangeSession::Run() {
   return ExitStatusOf(RunEnd::Interrupted, {}, status);
 }
 
+void ChangeSession::Note(const std::string& text) const {
+  if (!m_invocation.Has("--quiet")) Say(text);
+}
+
 void ChangeSession::OnHostTimer() {
   if (m_run) {
     m_run->OnTimer();
     return;
   }
   m_host->StopRunTimer();
-  if (!m_planned && m_repeatsLeft > 0 && m_host->Engine().RequestAgain() && --m_repeatsLeft > 0)
-    m_host->StartRunTimer(kRepeatMs);
 }
 
 void ChangeSession::OnPortUnavailable(const std::string& message) {
@@ -108,6 +111,8 @@ void ChangeSession::OnDiscoveryEnded(std::uint64_t lost) {
   if (lost > 0) Say(DeviceEngine::LostRepliesMessage(lost));
   if (m_planned || m_finished) return;
   m_planned = true;
+  // The discoveries that check the changes keep the run's own timing.
+  m_host->Engine().SetDiscoveryTiming(DiscoveryTiming::Window());
   m_host->StopRunTimer();
   Proceed();
 }
@@ -185,13 +190,13 @@ bool ChangeSession::WriteUndo(const PlanCheck& check) {
         "; nothing was sent");
     return false;
   }
-  Say("undo plan: " + path + " (lanorix apply " + path + " puts the devices back)");
+  Note("undo plan: " + path + " (lanorix apply " + path + " puts the devices back)");
   return true;
 }
 
 void ChangeSession::OnRunChecking(int discovery, int most) {
-  Say("checking the devices: discovery " + std::to_string(discovery) + " of at most " +
-      std::to_string(most));
+  Note("checking the devices: discovery " + std::to_string(discovery) + " of at most " +
+       std::to_string(most));
 }
 
 void ChangeSession::OnRunFinished() {

@@ -1,9 +1,10 @@
 // What every subcommand that changes devices does, in this order: a discovery (its request
-// sent --retries more times); the plan made from what it listed and checked; then either the
-// outcome of a refusal (status 65) or of a dry run, or the password read, the undo plan written
-// (nothing is sent without it: status 74), the plan run (PlanRun) and its outcome. Data goes
-// to standard output (OutcomeText), messages to standard error, every datagram and result to
-// the command log. SIGINT or SIGTERM stops the run where it stands and prints what it did.
+// sent --retries more times early on, ended as DiscoveryOptions.h says); the plan made from what it
+// listed and checked; then either the outcome of a refusal (status 65) or of a dry run, or the
+// password read, the undo plan written (nothing is sent without it: status 74), the plan run
+// (PlanRun) and its outcome. Data goes to standard output (OutcomeText), messages to standard
+// error, every datagram and result to the command log. SIGINT or SIGTERM stops the run where it
+// stands and prints what it did.
 #pragma once
 
 #include <memory>
@@ -54,6 +55,8 @@ class ChangeSession : private DeviceObserver, private RunProgress {
   void OnRunChecking(int discovery, int most) override;
   void OnRunFinished() override;
 
+  // A message that is not an error: --quiet silences it.
+  void Note(const std::string& text) const;
   void OnHostTimer();
   void Proceed();
   bool WriteUndo(const PlanCheck& check);
@@ -64,7 +67,6 @@ class ChangeSession : private DeviceObserver, private RunProgress {
   std::unique_ptr<EngineHost> m_host;
   CommandLog m_log;
   std::unique_ptr<PlanRun> m_run;
-  unsigned m_repeatsLeft = 0;
   bool m_planned = false;
   bool m_finished = false;
   bool m_interrupted = false;
