@@ -8,7 +8,6 @@
 #include "cli/DeviceListText.h"
 #include "cli/DiscoveryOptions.h"
 #include "cli/EngineHost.h"
-#include "engine/PlanRun.h"
 #include "platform/system/DatagramSocket.h"
 
 namespace cli {
