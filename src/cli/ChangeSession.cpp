@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "cli/DiscoveryOptions.h"
 #include "cli/OutcomeText.h"
 #include "cli/PasswordInput.h"
 #include "cli/Signals.h"
@@ -128,10 +129,10 @@ int ChangeSession::Run() {
   DeviceEngine& engine = m_host->Engine();
   engine.SetCommandLog(&m_log);
   m_host->OnRunTimer([this] { OnHostTimer(); });
+  engine.SetDiscoveryTiming(DiscoveryTimingOf(m_invocation));
+  if (ProgressWanted(m_invocation)) m_host->ShowProgress();
   // The port message was said; nothing was sent.
   if (!engine.Refresh()) return kExitCannotRun;
-  m_repeatsLeft = m_invocation.Number("--retries", kDefaultRetries);
-  if (m_repeatsLeft > 0) m_host->StartRunTimer(kRepeatMs);
   const int status = loop->Run();
   const int signal = ReceivedSignal();
   if (m_finished && signal == 0) return m_status;
@@ -149,14 +150,16 @@ int ChangeSession::Run() {
   return ExitStatusOf(RunEnd::Interrupted, {}, signal != 0 ? 128 + signal : status);
 }
 
+void ChangeSession::Note(const std::string& text) const {
+  if (!m_invocation.Has("--quiet")) Say(text);
+}
+
 void ChangeSession::OnHostTimer() {
   if (m_run) {
     m_run->OnTimer();
     return;
   }
   m_host->StopRunTimer();
-  if (!m_planned && m_repeatsLeft > 0 && m_host->Engine().RequestAgain() && --m_repeatsLeft > 0)
-    m_host->StartRunTimer(kRepeatMs);
 }
 
 void ChangeSession::OnPortUnavailable(const std::string& message) {
@@ -173,6 +176,8 @@ void ChangeSession::OnDiscoveryEnded(std::uint64_t lost) {
   if (lost > 0) Say(DeviceEngine::LostRepliesMessage(lost));
   if (m_planned || m_finished) return;
   m_planned = true;
+  // The discoveries that check the changes keep the run's own timing.
+  m_host->Engine().SetDiscoveryTiming(DiscoveryTiming::Window());
   m_host->StopRunTimer();
   Proceed();
 }
@@ -231,13 +236,13 @@ bool ChangeSession::WriteUndo(const PlanCheck& check) {
     return false;
   }
   m_undoWritten = true;
-  Say("undo plan: " + path + " (lanorix apply " + path + " puts the devices back)");
+  Note("undo plan: " + path + " (lanorix apply " + path + " puts the devices back)");
   return true;
 }
 
 void ChangeSession::OnRunChecking(int discovery, int most) {
-  Say("checking the devices: discovery " + std::to_string(discovery) + " of at most " +
-      std::to_string(most));
+  Note("checking the devices: discovery " + std::to_string(discovery) + " of at most " +
+       std::to_string(most));
 }
 
 void ChangeSession::OnRunFinished() {

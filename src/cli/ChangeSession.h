@@ -1,11 +1,12 @@
 // What every subcommand that changes devices does, in this order: every input checked and the
 // password read (unless it is a dry run: the command log can be written, the undo plan has a
 // place, the password is there; else nothing is sent); a discovery (its request sent
-// --retries more times); the plan made from what it listed and checked; then either the
-// outcome of a refusal (status 65) or of a dry run, or the undo plan written (nothing is sent
-// without it: status 74), the plan run (PlanRun) and its outcome. Data goes
-// to standard output (OutcomeText), messages to standard error, every datagram and result to
-// the command log. SIGINT or SIGTERM stops the run where it stands and prints what it did.
+// --retries more times early on, ended as DiscoveryOptions.h says); the plan made from what it
+// listed and checked; then either the outcome of a refusal (status 65) or of a dry run, or the
+// undo plan written (nothing is sent without it: status 74), the plan run (PlanRun) and its
+// outcome. Data goes to standard output (OutcomeText), messages to standard error, every
+// datagram and result to the command log. A signal that ends the program stops the run where
+// it stands and prints what it did.
 #pragma once
 
 #include <memory>
@@ -62,6 +63,8 @@ class ChangeSession : private DeviceObserver, private RunProgress {
   // run goes on, else its exit status (said on standard error; nothing was sent).
   int CheckInputs();
   bool PlaceUndo();
+  // A message that is not an error: --quiet silences it.
+  void Note(const std::string& text) const;
   void OnHostTimer();
   void Proceed();
   bool WriteUndo(const PlanCheck& check);
@@ -77,7 +80,6 @@ class ChangeSession : private DeviceObserver, private RunProgress {
   std::unique_ptr<EngineHost> m_host;
   CommandLog m_log;
   std::unique_ptr<PlanRun> m_run;
-  unsigned m_repeatsLeft = 0;
   bool m_planned = false;
   bool m_finished = false;
   bool m_interrupted = false;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/DiffCommand.h"
+#include "cli/DiscoveryOptions.h"
 #include "cli/ScanCommand.h"
 #include "cli/Subcommands.h"
 #include "cli/WatchCommand.h"
@@ -31,6 +32,7 @@ enum class Kind {
   Rate,
   Retries,
   Seconds,
+  WaitSeconds,  // --wait: decimal seconds
 };
 
 // The subcommands that take an option: nullptr-ended lists.
@@ -43,8 +45,12 @@ const char* const kWatch[] = {"watch", nullptr};
 
 // A watch's longest interval: a day.
 constexpr long kMaxSeconds = 86400;
-const char* const kRetrying[] = {"scan",          "set-ip", "set-mac", "reset",
-                                 "firmware-mode", "apply",  nullptr};
+const char* const kRetrying[] = {"scan",  "set-ip", "set-mac", "reset", "firmware-mode",
+                                 "apply", "plan",   "diff",    "watch", nullptr};
+const char* const kWaiting[] = {"scan",  "set-ip", "set-mac", "reset", "firmware-mode",
+                                "apply", "plan",   "diff",    nullptr};
+const char* const kAnyCommand[] = {"scan",  "set-ip", "set-mac", "reset", "firmware-mode",
+                                   "apply", "plan",   "diff",    "watch", nullptr};
 const char* const kSetIp[] = {"set-ip", nullptr};
 const char* const kNewValues[] = {"set-ip", "plan", nullptr};
 const char* const kSetMac[] = {"set-mac", nullptr};
@@ -81,6 +87,8 @@ const OptionSpec kOptions[] = {
     {"--max-rate", Kind::Rate, kChanging},
     {"--interval", Kind::Seconds, kWatch},
     {"--gone-after", Kind::Seconds, kWatch},
+    {"--wait", Kind::WaitSeconds, kWaiting},
+    {"--quiet", Kind::Switch, kAnyCommand},
 };
 
 struct SubcommandEntry {
@@ -182,6 +190,10 @@ std::string CheckValue(const std::string& value, Kind kind) {
       return Integer(value, 0, 10) ? "" : "not a number of retries (0-10): " + value;
     case Kind::Seconds:
       return Integer(value, 1, kMaxSeconds) ? "" : "not a number of seconds (1-86400): " + value;
+    case Kind::WaitSeconds: {
+      std::uint64_t ms = 0;
+      return ParseWaitSeconds(value, ms) ? "" : "not a time in seconds (0.1-3600): " + value;
+    }
   }
   return {};
 }

@@ -11,6 +11,7 @@
 
 #include "cli/BaselineReader.h"
 #include "cli/DeviceListText.h"
+#include "cli/DiscoveryOptions.h"
 #include "cli/EngineHost.h"
 #include "cli/WatchEventText.h"
 #include "cli/WatchRounds.h"
@@ -129,6 +130,8 @@ int RunDiff(const Invocation& invocation) {
   DiffObserver observer(std::move(baseline), invocation.Format());
   EngineHost host(observer);
   observer.SetEngine(&host.Engine());
+  host.Engine().SetDiscoveryTiming(DiscoveryTimingOf(invocation));
+  if (ProgressWanted(invocation)) host.ShowProgress();
   // A port that cannot be bound ends the loop before it runs, with the message said.
   host.Engine().Refresh();
   return loop->Run();

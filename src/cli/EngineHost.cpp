@@ -10,11 +10,13 @@ EngineHost::EngineHost(DeviceObserver& observer) {
   // A window nobody sees: only its timers are wanted.
   CreateEx(0, "LanorixEngineHost", "", 0, RECT{}, nullptr, 0);
   EngineTimers& timers = *this;
-  m_engine = std::make_unique<DeviceEngine>(timers, observer);
+  m_progress = std::make_unique<ProgressLine>(observer);
+  m_engine = std::make_unique<DeviceEngine>(timers, *m_progress);
 }
 
 EngineHost::~EngineHost() {
   m_engine.reset();
+  m_progress.reset();
   DestroyWindow();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "cli/ProgressLine.h"
 #include "engine/DeviceEngine.h"
 #include "engine/PlanRun.h"
 #include "platform/afx/CWnd.h"
@@ -20,6 +21,8 @@ class EngineHost final : public CWnd, private EngineTimers, public RunTimer {
   ~EngineHost() override;
 
   DeviceEngine& Engine() { return *m_engine; }
+  // Where the subcommand stands, on standard error (ProgressLine.h); call when ProgressWanted.
+  void ShowProgress() { m_progress->Show(*m_engine); }
   // Called when the run timer expires.
   void OnRunTimer(std::function<void()> handler) { m_onRunTimer = std::move(handler); }
   void StartRunTimer(unsigned ms) override;
@@ -34,6 +37,7 @@ class EngineHost final : public CWnd, private EngineTimers, public RunTimer {
   void StartTimer(EngineTimer timer, UINT ms) override;
   void StopTimer(EngineTimer timer) override;
 
+  std::unique_ptr<ProgressLine> m_progress;  // between the engine and the observer
   std::unique_ptr<DeviceEngine> m_engine;
   std::function<void()> m_onRunTimer;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "cli/DiscoveryOptions.h"
 #include "cli/EngineHost.h"
 #include "cli/Subcommands.h"
 #include "engine/AddressPlanner.h"
@@ -89,6 +90,8 @@ int RunPlan(const Invocation& invocation) {
   PlanObserver observer(invocation);
   EngineHost host(observer);
   observer.SetEngine(&host.Engine());
+  host.Engine().SetDiscoveryTiming(DiscoveryTimingOf(invocation));
+  if (ProgressWanted(invocation)) host.ShowProgress();
   if (!host.Engine().Refresh()) return kExitCannotRun;
   return loop->Run();
 }

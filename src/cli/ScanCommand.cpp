@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "cli/DeviceListText.h"
+#include "cli/DiscoveryOptions.h"
 #include "cli/EngineHost.h"
-#include "engine/PlanRun.h"
 #include "platform/system/DatagramSocket.h"
 
 namespace cli {
@@ -78,14 +78,10 @@ int RunScan(const Invocation& invocation) {
   EngineHost host(observer);
   observer.SetEngine(&host.Engine());
   host.Engine().SetDiscoveryInterfaces(interfaces);
-  // The request again, a second apart, while the discovery window is open.
-  unsigned repeats = invocation.Number("--retries", 0);
-  host.OnRunTimer([&host, &repeats] {
-    host.StopRunTimer();
-    if (repeats > 0 && host.Engine().RequestAgain() && --repeats > 0) host.StartRunTimer(kRepeatMs);
-  });
+  host.Engine().SetDiscoveryTiming(DiscoveryTimingOf(invocation));
+  if (ProgressWanted(invocation)) host.ShowProgress();
   // A port that cannot be bound ends the loop before it runs, with the message said.
-  if (host.Engine().Refresh() && repeats > 0) host.StartRunTimer(kRepeatMs);
+  host.Engine().Refresh();
   return loop->Run();
 }
 

@@ -1,7 +1,7 @@
-// lanorix scan (--scan): one discovery without a window, until its discovery window closes;
+// lanorix scan (--scan): one discovery without a window, until it ends (DiscoveryOptions.h);
 // then the device list as the window would show it (every device once, in the window's sort
-// order, the saved layout's if there is one) on standard output. --retries N sends the request
-// N more times, a second apart; --interface NAME discovers on the interfaces named only.
+// order, the saved layout's if there is one) on standard output. --interface NAME discovers on
+// the interfaces named only.
 #pragma once
 
 #include "cli/CommandLine.h"

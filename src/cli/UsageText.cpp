@@ -61,6 +61,16 @@ const UsagePart kParts[] = {
      "GEOMETRY, -session ID, -reverse, -widgetcount, -nograb, -dograb and -sync. A subcommand\n"
      "takes none of them.\n"
      "\n"},
+    {"scan set-ip set-mac reset firmware-mode apply watch diff",
+     "Every subcommand's discovery (watch: each round's):\n"
+     "  --retries N          send the request N more times early on (default 2; watch 0)\n"
+     "  --wait SECONDS       listen this long (0.1-3600, decimals allowed), whatever answers;\n"
+     "                       by default a discovery listens at least 1.7 s and ends once the\n"
+     "                       replies have brought no new device for 0.5 to 1.2 s (longer after\n"
+     "                       slower replies); not for watch\n"
+     "  --quiet              no notes on standard error (warnings and errors stay) and no\n"
+     "                       progress (shown only when standard error is a terminal)\n"
+     "\n"},
     {"scan",
      "scan:\n"
      "  --scan               the same as scan: no window, run the first discovery until its\n"
@@ -74,8 +84,8 @@ const UsagePart kParts[] = {
      "                             six texts, the interface that heard it and its warnings\n"
      "                       json  an array of objects with the keys name, ip, mask, gateway,\n"
      "                             mac, version, model, interface, local_address, warnings\n"
-     "  --retries N          send the discovery request N more times, a second apart, while\n"
-     "                       the discovery window is open (default 0)\n"
+     "  --retries N          send the discovery request N more times early on, 250, 750,\n"
+     "                       1500 ms ... after the first (default 2)\n"
      "  --interface NAME     discover on this network interface only (again for more)\n"
      "\n"},
     {"set-ip set-mac reset firmware-mode apply",
@@ -99,9 +109,9 @@ const UsagePart kParts[] = {
      "                       LANORIX_PASSWORD, else a prompt on a terminal; never an argument)\n"
      "  --max-rate N         at most N datagrams a second (default 10: every device on the\n"
      "                       segment takes in every broadcast, and small ones must keep up)\n"
-     "  --retries N          look for a changed device that did not answer in up to N more\n"
-     "                       discoveries, and send each discovery's request N more times\n"
-     "                       (default 2)\n"
+     "  --retries N          send the discovery request N more times early on (default 2);\n"
+     "                       look for a changed device that did not answer in up to N more\n"
+     "                       discoveries, each sending its request N more times\n"
      "  --format FORMAT      the outcome, one row per device: tsv (the default) or csv with a\n"
      "                       header, mac, name, interface, before_ip, before_mask,\n"
      "                       before_gateway, before_mac, after_ip, after_mask, after_gateway,\n"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/DiscoveryOptions.h"
 #include "cli/EngineHost.h"
 #include "cli/IntervalTimer.h"
 #include "cli/WatchRounds.h"
@@ -28,6 +29,11 @@ int RunWatch(const Invocation& invocation) {
   rounds.onEnded = [loop](int status) { loop->Exit(status); };
   EngineHost host(rounds);
   rounds.SetEngine(host.Engine());
+  // One request a round unless --retries asks for more: the next round asks again, and a
+  // device is gone only after several. A repeat would hear a device that changes meanwhile
+  // twice in one round, which the watch takes for two devices sharing a MAC. The round ends
+  // once the replies stop bringing new devices, or at the next round.
+  host.Engine().SetDiscoveryTiming(DiscoveryTimingOf(invocation, 0));
   rounds.Round();
   IntervalTimer timer(interval * 1000u, [&rounds] { rounds.Round(); });
   return loop->Run();

@@ -10,6 +10,18 @@
 #include "protocol/AddressText.h"
 #include "res/ResourceIds.h"
 
+namespace {
+
+std::uint64_t NowMs() {
+  TimerService* timers = AfxServices().timers;
+  return timers != nullptr ? timers->NowMs() : 0;
+}
+
+// While replies wait to be read, the paced discovery looks again this soon.
+constexpr std::uint64_t kBusyLookMs = 20;
+
+}  // namespace
+
 DeviceEngine::DeviceEngine(EngineTimers& timers, DeviceObserver& observer,
                            const EngineSettings& settings)
     : m_timers(timers), m_observer(observer), m_settings(settings) {}
@@ -22,6 +34,7 @@ bool DeviceEngine::Refresh() {
   EmptyList();
   m_timers.StopTimer(EngineTimer::Discovery);
   m_discovering = false;
+  m_pace.reset();
   m_socket.Close();
   m_socket.m_nOnlineCount = 0;
   BeginDiscovery();
@@ -53,9 +66,40 @@ void DeviceEngine::BeginDiscovery() {
 }
 
 void DeviceEngine::SendDiscoveryRequest() {
-  SendRequest();
-  m_timers.StartTimer(EngineTimer::Discovery, DISCOVERY_STEP_MS);
   m_discovering = true;
+  if (m_timing.end == DiscoveryTiming::End::Steps) {
+    m_pace.reset();
+    SendRequest();
+    m_timers.StartTimer(EngineTimer::Discovery, DISCOVERY_STEP_MS);
+    return;
+  }
+  const std::uint64_t now = NowMs();
+  m_pace.emplace(m_timing, now);
+  if (m_pace->TakeDueRequest(now)) SendRequest();
+  LookAgainAt(m_pace->NextLookMs(now), now);
+}
+
+void DeviceEngine::LookAgainAt(std::uint64_t dueMs, std::uint64_t nowMs) {
+  const std::uint64_t ms = dueMs > nowMs ? dueMs - nowMs : 1;
+  m_timers.StartTimer(EngineTimer::Discovery,
+                      static_cast<UINT>(std::min<std::uint64_t>(ms, DISCOVERY_STEP_MS)));
+}
+
+bool DeviceEngine::FinishDiscovery() {
+  if (!m_discovering) return false;
+  m_socket.Socket().ReadWaiting(TICK_READS);
+  // Reading may have ended it (an observer that started another).
+  if (!m_discovering) return true;
+  m_socket.Close();
+  EndDiscovery();
+  return true;
+}
+
+std::int64_t DeviceEngine::DiscoveryLeftMs() const {
+  if (!m_discovering || !m_pace) return -1;
+  const std::uint64_t now = NowMs();
+  const std::uint64_t end = m_pace->EndMs();
+  return end > now ? static_cast<std::int64_t>(end - now) : 0;
 }
 
 bool DeviceEngine::RequestAgain() {
@@ -65,6 +109,9 @@ bool DeviceEngine::RequestAgain() {
 }
 
 void DeviceEngine::SendRequest() {
+  m_requestsSent += m_discoveryInterfaces.empty() || !m_settings.EveryInterface()
+                        ? 1
+                        : m_discoveryInterfaces.size();
   BYTE request[DEVICE_PACKET_SIZE] = {};
   MakeDiscoveryRequest().Write(request);
   if (m_discoveryInterfaces.empty() || !m_settings.EveryInterface()) {
@@ -87,6 +134,10 @@ void DeviceEngine::OnTimer(EngineTimer timer) {
 }
 
 void DeviceEngine::DiscoveryTick() {
+  if (m_pace) {
+    PacedTick();
+    return;
+  }
   DatagramSocket& socket = m_socket.Socket();
   // Replies that arrived in this step count for it even when the thread has not reached them
   // yet: those taken in are read now, any still on their way keep the window open.
@@ -100,9 +151,27 @@ void DeviceEngine::DiscoveryTick() {
   EndDiscovery();
 }
 
+void DeviceEngine::PacedTick() {
+  DatagramSocket& socket = m_socket.Socket();
+  socket.ReadWaiting(TICK_READS);
+  if (!m_discovering || !m_pace) return;
+  const std::uint64_t now = NowMs();
+  if (m_pace->TakeDueRequest(now)) SendRequest();
+  const bool fixed = m_timing.end == DiscoveryTiming::End::Fixed;
+  // Replies still on their way keep a quiet end waiting: a long burst is heard whole.
+  const bool waiting = !fixed && socket.HasWaiting();
+  if (m_pace->Over(now) && !waiting) {
+    m_socket.Close();
+    EndDiscovery();
+    return;
+  }
+  LookAgainAt(waiting ? now + kBusyLookMs : m_pace->NextLookMs(now), now);
+}
+
 void DeviceEngine::EndDiscovery() {
   m_timers.StopTimer(EngineTimer::Discovery);
   m_discovering = false;
+  m_pace.reset();
   m_lostReplies = m_socket.Socket().LostCount();
   m_observer.OnDiscoveryEnded(m_lostReplies);
   if (m_check.Pending()) {
@@ -137,6 +206,7 @@ void DeviceEngine::EmptyList() {
 
 void DeviceEngine::Shutdown() {
   m_discovering = false;
+  m_pace.reset();
   m_socket.Close();
 }
 
@@ -175,6 +245,7 @@ int DeviceEngine::AddDeviceRows(const DeviceReply* replies, int count) {
   // The new devices together, then the repeats, then once that other devices' hints changed:
   // the observer hears of a device again only after it appeared. An observer that empties the
   // list meanwhile takes the devices with it: nothing more is said of them.
+  if (!appeared.empty() && m_pace && m_discovering) m_pace->NewDevice(NowMs());
   const std::uint64_t emptyings = m_emptyings;
   if (!appeared.empty()) m_observer.OnDevicesAppeared(appeared);
   for (const auto& [device, hintsChanged] : again) {

@@ -2,15 +2,18 @@
 // windows. The device list view and the command line are its two clients: each runs its
 // timers (EngineTimers) and hears what happens through a DeviceObserver.
 //
-// A discovery empties the list, makes the one socket anew and sends one request (once on
+// A discovery empties the list, makes the one socket anew and sends its request (once on
 // every interface, for the limited broadcast address). Each reply that is not a repeat lists
-// its device and keeps the discovery window open for another 5000 ms step; a step without one
-// closes the socket. A command goes out only where its device was heard, on the same socket,
-// which is made again when the window's end had closed it: replies that wait in it are never
-// thrown away by a command.
+// its device. How long the window stays open is the client's choice (DiscoveryTiming): the
+// window's keeps it open for another 5000 ms step after each new device and closes the socket
+// after a step without one; the command line's repeats the request early on and ends once the
+// replies stop bringing new devices, or after a fixed time. A command goes out only where its
+// device was heard, on the same socket, which is made again when the window's end had closed it:
+// replies that wait in it are never thrown away by a command.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "engine/DeviceObserver.h"
 #include "engine/DeviceTable.h"
 #include "engine/DeviceTarget.h"
+#include "engine/DiscoveryTiming.h"
 #include "engine/EngineSettings.h"
 #include "engine/EngineTimers.h"
 
@@ -61,6 +65,20 @@ class DeviceEngine final : private DeviceReplyTarget {
   bool Rediscover(ListHandling list);
   // A discovery window is open: started and not ended yet.
   bool Discovering() const { return m_discovering; }
+  // How the discoveries that start from now on send their requests and end (the window's 5000 ms
+  // steps unless told otherwise).
+  void SetDiscoveryTiming(const DiscoveryTiming& timing) { m_timing = timing; }
+  const DiscoveryTiming& Timing() const { return m_timing; }
+  // Ends the running discovery now, as its window's end would: the replies taken in are read,
+  // the socket closes, the observer hears it ended and the changes sent before it are checked.
+  // For a client that has what it looked for; call it from the event loop, not from inside an
+  // observer's call. False when no discovery runs.
+  bool FinishDiscovery();
+  // Discovery datagrams sent since the program started (each interface's copy counted).
+  std::uint64_t RequestsSent() const { return m_requestsSent; }
+  // Milliseconds until the running discovery ends if nothing new is heard; -1 when that is not
+  // known (none runs, or the window's steps).
+  std::int64_t DiscoveryLeftMs() const;
   // The socket closes for good (the client goes); timers are the host's to stop.
   void Shutdown();
   bool SocketOpen() const { return m_socket.IsOpen(); }
@@ -134,6 +152,8 @@ class DeviceEngine final : private DeviceReplyTarget {
   bool FromDiscoveryInterface(const DatagramInfo& where) const;
   void ShowOnlineCount(std::int32_t count) override;
   void DiscoveryTick();
+  void PacedTick();
+  void LookAgainAt(std::uint64_t dueMs, std::uint64_t nowMs);
   // The discovery window closes: the loss is told and changes sent before it are checked.
   void EndDiscovery();
   // The loss is counted and the changes sent are expected from here on.
@@ -161,4 +181,7 @@ class DeviceEngine final : private DeviceReplyTarget {
   ChangeListener* m_listener = nullptr;
   std::vector<int> m_discoveryInterfaces;  // empty: every interface
   bool m_discovering = false;              // a discovery window is open
+  DiscoveryTiming m_timing;
+  std::optional<DiscoveryPace> m_pace;  // the running discovery's, unless it runs in steps
+  std::uint64_t m_requestsSent = 0;
 };

@@ -56,8 +56,8 @@ expected=0
 # The program's own scan: every device once, with the texts of the naming rule (model name
 # for an empty or unterminated name, "Unknown" with gateway 0.0.0.0 and version 0.00 for an
 # unknown model), sorted by IP address as numbers; nothing else on standard output.
-timeout 60 ip netns exec "$NETNS_HOST" "$lanorix" --scan --profile "$work/no-profile.ini" \
-  >"$work/lanorix.out" \
+timeout 60 ip netns exec "$NETNS_HOST" "$lanorix" --scan --retries 0 \
+  --profile "$work/no-profile.ini" >"$work/lanorix.out" \
   2>"$work/lanorix.err" || fail "lanorix --scan failed"
 expected=$((expected + 1))
 check_requests $expected

@@ -60,7 +60,8 @@ run_scan() {
   local sent0 drops0
   sent0=$(udp_counter "$NETNS_DEV1" OutDatagrams)
   drops0=$(udp_counter "$NETNS_HOST" RcvbufErrors)
-  timeout 120 ip netns exec "$NETNS_HOST" "${as_user[@]}" "$lanorix" --scan \
+  # One request: what the simulator sent is one burst's replies, each listed or lost.
+  timeout 120 ip netns exec "$NETNS_HOST" "${as_user[@]}" "$lanorix" --scan --retries 0 \
     --profile "$work/none.ini" "$@" >"$work/scan.out" 2>"$work/scan.err" ||
     fail "lanorix --scan $* failed"
   scan_sent=$(($(udp_counter "$NETNS_DEV1" OutDatagrams) - sent0))

@@ -23,7 +23,7 @@ done
 
 addressing=(--broadcast 127.255.255.255 --device-port 3636)
 "$lanorix" --help 2>/dev/null | grep -q -- '--scan' || fail "lanorix offers no --scan"
-timeout 60 ip netns exec "$NETNS_HOST" "$lanorix" --scan "${addressing[@]}" \
+timeout 60 ip netns exec "$NETNS_HOST" "$lanorix" --scan --retries 0 "${addressing[@]}" \
   >"$work/lanorix.out" 2>"$work/lanorix.err" || fail "lanorix --scan failed"
 timeout 60 ip netns exec "$NETNS_HOST" "$probe" "${addressing[@]}" --wait 1000 \
   >"$work/probe.out" 2>"$work/probe.err" || fail "the probe failed"

@@ -35,13 +35,17 @@ class HandTimers final : public EngineTimers {
         if (it->second <= end && (next == due.end() || it->second < next->second)) next = it;
       if (next == due.end()) break;
       now = next->second;
+      if (clock != nullptr && clock->NowMs() < now) clock->Advance(now - clock->NowMs());
       const EngineTimer timer = next->first;
       due.erase(next);
       engine.OnTimer(timer);
     }
     now = end;
+    if (clock != nullptr && clock->NowMs() < now) clock->Advance(now - clock->NowMs());
   }
   std::map<EngineTimer, std::uint64_t> due;
+  // When set, the services' clock keeps the timers' time.
+  ManualClock* clock = nullptr;
   std::uint64_t now = 0;
 };
 

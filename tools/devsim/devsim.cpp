@@ -24,6 +24,10 @@
 // The replies to one request leave as fast as the system takes them, or with --rate FPS at
 // that many frames a second from the first (a link's pace; see PacedSender.h); then one line on
 // standard error tells the pace kept: devsim: burst of N frames in US us (R frames/s, asked FPS)
+// A network's faults, for tests and benchmarks: --late NAME=MS makes a device answer each
+// request MS ms after it came; --drop-requests N leaves the first N discovery requests
+// unanswered (a lost request); --loss PERCENT loses each discovery request, and each reply,
+// with that chance (--seed makes the losses another run's).
 // Every datagram received is logged to --log FILE as one line:
 //   <monotonic time in microseconds> <source ip>:<port> <length> <hex bytes>
 // Bound to a loopback address, devsim also listens on the loopback broadcast address
@@ -44,11 +48,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +90,12 @@ const char kHelp[] =
     "  --rate FPS           send the replies to a request at FPS frames a second, as a link\n"
     "                       carries them (52-byte replies: 106000 for 100 Mbit/s Ethernet,\n"
     "                       1060000 for 1 Gbit/s); default as fast as possible\n"
+    "  --late NAME=MS       the device named NAME answers each request MS ms after it\n"
+    "                       came (again for more devices)\n"
+    "  --drop-requests N    leave the first N discovery requests unanswered\n"
+    "  --loss PERCENT       lose each discovery request and each reply with this chance\n"
+    "                       (0-100, decimals allowed)\n"
+    "  --seed N             the losses' random seed (default 1)\n"
     "  --duration S         exit after S seconds (default: until SIGTERM or SIGINT)\n"
     "                       SIGHUP reads the devices (--file ...) again\n"
     "  --quiet              no messages on stderr about commands\n"
@@ -130,6 +142,10 @@ struct Options {
   double duration = 0;
   bool quiet = false;
   bool showcase = false;
+  std::vector<std::pair<std::string, long>> late;  // device name, delay in ms
+  long dropRequests = 0;
+  double lossPercent = 0;
+  long seed = 1;
 };
 
 // The demo's devices: names, model names for unnamed known models, an unknown model, and
@@ -191,6 +207,20 @@ int ParseOptions(int argc, char** argv, Options& o) {
       ok = value(v) && ParseLong(v, 0, 10000000, o.flood);
     } else if (a == "--rate") {
       ok = value(v) && ParseLong(v, 1, 100000000, o.rate);
+    } else if (a == "--late") {
+      const char* eq = nullptr;
+      long ms = 0;
+      ok = value(v) && (eq = std::strrchr(v, '=')) != nullptr && eq != v &&
+           ParseLong(eq + 1, 0, 3600000, ms) &&
+           (o.late.emplace_back(std::string(v, static_cast<std::size_t>(eq - v)), ms), true);
+    } else if (a == "--drop-requests") {
+      ok = value(v) && ParseLong(v, 0, 1000000, o.dropRequests);
+    } else if (a == "--loss") {
+      char* end = nullptr;
+      ok = value(v) && (o.lossPercent = std::strtod(v, &end), end != v && *end == '\0') &&
+           o.lossPercent >= 0 && o.lossPercent <= 100;
+    } else if (a == "--seed") {
+      ok = value(v) && ParseLong(v, 0, 0x7FFFFFFF, o.seed);
     } else if (a == "--garbage") {
       o.garbage = true;
     } else if (a == "--duration") {
@@ -348,6 +378,20 @@ void ReportBurst(const PacedSender& out, const Options& o) {
       o.rate);
 }
 
+// How late the device named answers, in microseconds; 0: at once.
+std::uint64_t LateUs(const Options& o, const std::string& name) {
+  for (const auto& [who, ms] : o.late)
+    if (who == name) return static_cast<std::uint64_t>(ms) * 1000u;
+  return 0;
+}
+
+// A late device's reply, waiting for its time.
+struct DelayedReply {
+  std::uint64_t dueUs;
+  sockaddr_in to;
+  DEVICE_PACKET reply;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -395,7 +439,28 @@ int main(int argc, char** argv) {
   bool flooded = false;
   std::vector<std::uint8_t> buf(65536);
   std::size_t turn = 0;  // both sockets busy: they take turns
+  std::mt19937 random(static_cast<std::mt19937::result_type>(o.seed));
+  std::uniform_real_distribution<double> percent(0.0, 100.0);
+  auto lost = [&] { return o.lossPercent > 0 && percent(random) < o.lossPercent; };
+  long requestsSeen = 0;
+  std::vector<DelayedReply> delayed;
   while (!g_stop && (end == 0 || NowUs() < end)) {
+    int timeoutMs = 100;
+    if (!delayed.empty()) {
+      const std::uint64_t nowUs = NowUs();
+      std::vector<DelayedReply> later;
+      out.Start();
+      for (const DelayedReply& r : delayed) {
+        if (r.dueUs > nowUs) {
+          later.push_back(r);
+          timeoutMs = std::min<int>(timeoutMs, static_cast<int>((r.dueUs - nowUs) / 1000 + 1));
+        } else if (!lost()) {
+          SendPacket(out, r.to, r.reply);
+        }
+      }
+      out.Flush();
+      delayed.swap(later);
+    }
     if (g_reload) {
       g_reload = 0;
       std::vector<SimDevice> again;
@@ -404,7 +469,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "devsim: %zu devices read again\n", devices.size());
       }
     }
-    if (poll(fds.data(), fds.size(), 100) <= 0) continue;
+    if (poll(fds.data(), fds.size(), timeoutMs) <= 0) continue;
     int ready = -1;
     for (std::size_t k = 0; k < fds.size() && ready < 0; ++k) {
       const pollfd& p = fds[(turn + k) % fds.size()];
@@ -423,6 +488,7 @@ int main(int argc, char** argv) {
     const DEVICE_PACKET packet = DEVICE_PACKET::Read(buf.data(), len);
     const std::uint64_t now = NowUs();
     if (packet.command == DEVICE_CMD_DISCOVER) {
+      if (requestsSeen++ < o.dropRequests || lost()) continue;
       if (o.flood > 0 && !flooded) {
         flooded = true;
         out.Start();
@@ -432,8 +498,13 @@ int main(int argc, char** argv) {
         continue;
       }
       out.Start();
-      for (const SimDevice& d : devices)
-        if (!d.Silent(now)) SendPacket(out, from, d.Reply());
+      for (const SimDevice& d : devices) {
+        if (d.Silent(now)) continue;
+        if (const std::uint64_t late = LateUs(o, d.name); late > 0)
+          delayed.push_back(DelayedReply{now + late, from, d.Reply()});
+        else if (!lost())
+          SendPacket(out, from, d.Reply());
+      }
       out.Flush();
       ReportBurst(out, o);
       continue;
