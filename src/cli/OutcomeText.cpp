@@ -1,19 +1,10 @@
 #include "cli/OutcomeText.h"
 
-#include <array>
-
 #include "protocol/AddressText.h"
-#include "text/DelimitedText.h"
-#include "text/JsonText.h"
+#include "text/RecordWriter.h"
 
 namespace cli {
 namespace {
-
-constexpr std::size_t kColumns = 13;
-constexpr const char* kHeadings[kColumns] = {
-    "mac",        "name",     "interface",  "before_ip",     "before_mask", "before_gateway",
-    "before_mac", "after_ip", "after_mask", "after_gateway", "after_mac",   "result",
-    "detail"};
 
 struct Values {
   std::string ip, mask, gateway, mac;
@@ -33,86 +24,35 @@ Values After(const DeviceOutcome& o) {
                 MACAddressText(d.mac)};
 }
 
-std::array<std::string, kColumns> Row(const DeviceOutcome& o) {
-  const Values before = Before(o);
-  const Values after = After(o);
-  return {before.mac,  o.device.before.name, o.interfaceName, before.ip,
-          before.mask, before.gateway,       before.mac,      after.ip,
-          after.mask,  after.gateway,        after.mac,       OutcomeCode(o.result),
-          o.detail};
-}
-
-void AppendJsonValues(std::string& out, const Values& v) {
-  out += "{\"ip\": ";
-  AppendJsonString(out, v.ip);
-  out += ", \"mask\": ";
-  AppendJsonString(out, v.mask);
-  out += ", \"gateway\": ";
-  AppendJsonString(out, v.gateway);
-  out += ", \"mac\": ";
-  AppendJsonString(out, v.mac);
-  out += "}";
-}
-
-std::string Delimited(const std::vector<DeviceOutcome>& outcomes, bool csv) {
-  const char separator = csv ? ',' : '\t';
-  const char* end = csv ? "\r\n" : "\n";
-  auto field = csv ? AppendCsvField : AppendTsvField;
-  std::string out;
-  for (std::size_t k = 0; k < kColumns; ++k) {
-    if (k > 0) out += separator;
-    out += kHeadings[k];
-  }
-  out += end;
-  for (const DeviceOutcome& o : outcomes) {
-    const std::array<std::string, kColumns> row = Row(o);
-    for (std::size_t k = 0; k < kColumns; ++k) {
-      if (k > 0) out += separator;
-      field(out, row[k]);
-    }
-    out += end;
-  }
-  return out;
-}
-
-std::string Json(const std::vector<DeviceOutcome>& outcomes) {
-  std::string out = "[";
-  bool first = true;
-  for (const DeviceOutcome& o : outcomes) {
-    out += first ? "\n" : ",\n";
-    first = false;
-    out += "  {\"mac\": ";
-    AppendJsonString(out, Before(o).mac);
-    out += ", \"name\": ";
-    AppendJsonString(out, o.device.before.name);
-    out += ", \"interface\": ";
-    AppendJsonString(out, o.interfaceName);
-    out += ", \"before\": ";
-    AppendJsonValues(out, Before(o));
-    out += ", \"after\": ";
-    AppendJsonValues(out, After(o));
-    out += ", \"result\": ";
-    AppendJsonString(out, OutcomeCode(o.result));
-    out += ", \"detail\": ";
-    AppendJsonString(out, o.detail);
-    out += "}";
-  }
-  out += first ? "]\n" : "\n]\n";
-  return out;
+void WriteValues(RecordWriter& out, const char* group, const Values& v) {
+  out.BeginGroup(group);
+  out.Text("ip", v.ip);
+  out.Text("mask", v.mask);
+  out.Text("gateway", v.gateway);
+  out.Text("mac", v.mac);
+  out.EndGroup();
 }
 
 }  // namespace
 
 std::string OutcomeText(const std::vector<DeviceOutcome>& outcomes, ExportFormat format) {
-  switch (format) {
-    case ExportFormat::Tsv:
-      return Delimited(outcomes, false);
-    case ExportFormat::Csv:
-      return Delimited(outcomes, true);
-    case ExportFormat::Json:
-      return Json(outcomes);
+  RecordWriter out(RecordFormatOf(format), kOutcomeVersion);
+  out.Header({"mac", "name", "interface", "before_ip", "before_mask", "before_gateway",
+              "before_mac", "after_ip", "after_mask", "after_gateway", "after_mac", "result",
+              "detail"});
+  for (const DeviceOutcome& o : outcomes) {
+    const Values before = Before(o);
+    out.BeginRecord();
+    out.Text("mac", before.mac);
+    out.Text("name", o.device.before.name);
+    out.Text("interface", o.interfaceName);
+    WriteValues(out, "before", before);
+    WriteValues(out, "after", After(o));
+    out.Text("result", OutcomeCode(o.result));
+    out.Text("detail", o.detail);
+    out.EndRecord();
   }
-  return {};
+  return out.Finish();
 }
 
 }  // namespace cli

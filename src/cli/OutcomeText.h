@@ -19,6 +19,9 @@
 
 namespace cli {
 
+// The version of the outcome's JSON schema, every object's "format_version".
+constexpr int kOutcomeVersion = 1;
+
 std::string OutcomeText(const std::vector<DeviceOutcome>& outcomes, ExportFormat format);
 
 }  // namespace cli

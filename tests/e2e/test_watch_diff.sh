@@ -73,10 +73,11 @@ import json, re, sys
 lines = open(sys.argv[1], encoding="utf-8").read().split("\n")
 assert lines[-1] == "", "the last event ends its line"
 events = [json.loads(line) for line in lines[:-1]]
-keys = ["event", "time", "mac", "name", "ip", "mask", "gateway", "version", "interface",
-        "warnings"]
+keys = ["format_version", "event", "time", "mac", "name", "ip", "mask", "gateway", "version",
+        "interface", "warnings"]
 for e in events:
     assert list(e) == keys + (["before"] if e["event"] == "changed" else []), list(e)
+    assert e["format_version"] == 1, e
     assert re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ", e["time"]), e["time"]
 told = [(e["event"], e["name"], e["ip"], e["interface"]) for e in events]
 first = {("appeared", "Stays", "10.77.1.10", "h1"), ("appeared", "Moves", "10.77.1.11", "h1"),

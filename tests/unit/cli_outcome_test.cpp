@@ -48,15 +48,19 @@ TEST(OutcomeText, OneRowPerDeviceInEachFormat) {
   EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
             "mac,name,interface,before_ip,before_mask,before_gateway,before_mac,after_ip,"
             "after_mask,after_gateway,after_mac,result,detail");
-  EXPECT_NE(csv.find("\r\n00-1A-2B-3C-4D-01,\"Hall\t\"\"A\"\"\",eth0,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\n00-1A-2B-3C-4D-01,\"Hall\xEF\xBF\xBD\"\"A\"\"\",eth0,"),
+            std::string::npos)
+      << csv;
   EXPECT_EQ(cli::OutcomeText(rows, ExportFormat::Json),
             "[\n"
-            "  {\"mac\": \"00-1A-2B-3C-4D-01\", \"name\": \"Hall\\u0009\\\"A\\\"\", \"interface\": "
+            "  {\"format_version\": 1, \"mac\": \"00-1A-2B-3C-4D-01\", \"name\": "
+            "\"Hall\\u0009\\\"A\\\"\", \"interface\": "
             "\"eth0\", \"before\": {\"ip\": \"192.168.1.254\", \"mask\": \"255.255.255.0\", "
             "\"gateway\": \"192.168.1.1\", \"mac\": \"00-1A-2B-3C-4D-01\"}, \"after\": {\"ip\": "
             "\"10.0.0.10\", \"mask\": \"255.255.255.0\", \"gateway\": \"10.0.0.1\", \"mac\": "
             "\"00-1A-2B-3C-4D-01\"}, \"result\": \"verified\", \"detail\": \"\"},\n"
-            "  {\"mac\": \"00-1A-2B-3C-4D-01\", \"name\": \"\", \"interface\": \"eth0\", "
+            "  {\"format_version\": 1, \"mac\": \"00-1A-2B-3C-4D-01\", \"name\": \"\", "
+            "\"interface\": \"eth0\", "
             "\"before\": {\"ip\": \"\", \"mask\": \"\", \"gateway\": \"\", \"mac\": "
             "\"00-1A-2B-3C-4D-01\"}, \"after\": {\"ip\": \"\", \"mask\": \"\", \"gateway\": \"\", "
             "\"mac\": \"\"}, \"result\": \"not-found\", \"detail\": \"no device answers for "
