@@ -118,6 +118,13 @@ commands 1 | awk '{ if (NR > 1 && ($1 - t) < 90000) { print "gap " ($1 - t) " us
 grep -q '"result": "not-confirmed", "detail": "shows Far-1 10.77.2.10 ' "$work/wrong.out" ||
   fail "wrong password: not not-confirmed"
 [[ $(commands 2 4001 | wc -l) -eq 1 ]] || fail "wrong password: not one datagram to segment 2"
+# The outcome shows what was asked and, apart, what the device was seen showing.
+python3 - "$work/wrong.out" <<'PY' || fail "wrong password: after is not what the device showed"
+import json, sys
+[row] = json.load(open(sys.argv[1]))
+assert row["target"]["ip"] == "10.77.2.50", row
+assert row["after"]["ip"] == "10.77.2.10" and row["after"]["mac"] == "00-1A-2B-20-00-01", row
+PY
 
 # 4. A plan with one address twice: refused with its line, nothing sent, not even a discovery.
 printf 'mac,ip\n00-1A-2B-10-00-17,10.77.1.150\n00-1A-2B-10-00-18,10.77.1.150\n' >"$work/twice.csv"
