@@ -170,6 +170,12 @@ ls "$user_state"/lanorix/undo-*.csv >/dev/null 2>&1 ||
 # 6. The command logs have every datagram and result; no password anywhere.
 log="$state/lanorix/commands.jsonl"
 user_log="$user_state/lanorix/commands.jsonl"
+# The JSON outputs match the schemas the package ships.
+schemas="$(dirname "$0")/../../packaging/schemas"
+python3 "$(dirname "$0")/schema_check.py" "$schemas/outcome.schema.json" "$work/wrong.out" \
+  >"$work/schema.log" 2>&1 || fail "the outcome does not match outcome.schema.json (schema.log)"
+python3 "$(dirname "$0")/schema_check.py" "$schemas/command-log.schema.json" "$log" --lines \
+  >>"$work/schema.log" 2>&1 || fail "the command log does not match command-log.schema.json (schema.log)"
 [[ $(grep -c '"event":"sent".*"result":"sent"' "$log") -eq 21 ]] || fail "log: not 21 datagrams"
 [[ $(grep -c '"event":"checked".*"result":"verified"' "$log") -eq 10 ]] ||
   fail "log: not 10 verified"

@@ -146,6 +146,13 @@ assert "'=HYPERLINK(1)" in [row[0] for row in rows], rows
 print("ok:", len(devices), "devices in json, csv and tsv")
 PY
 
+# The JSON matches the schema the package ships, with devices and without.
+schemas="$(dirname "$0")/../../packaging/schemas"
+for out in json none_json; do
+  python3 "$(dirname "$0")/schema_check.py" "$schemas/scan.schema.json" "$work/$out.out" \
+    >>"$work/check.log" 2>&1 || fail "$out.out does not match scan.schema.json (check.log)"
+done
+
 # The discovery that found nothing: an empty array, a header row.
 scanned none_json
 [[ $status -eq 0 ]] || fail "a scan without devices ended with status $status"

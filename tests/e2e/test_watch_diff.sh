@@ -94,6 +94,9 @@ assert moved["before"] == {"name": "Moves", "ip": "10.77.1.11", "mask": "255.255
 assert events[6]["mac"] == "00-1A-2B-01-00-03" and events[6]["version"] == "2.05", events[6]
 print("ok:", len(events), "events")
 PY
+python3 "$(dirname "$0")/schema_check.py" "$(dirname "$0")/../../packaging/schemas/watch-event.schema.json" \
+  "$work/watch.out" --lines >>"$work/check_watch.log" 2>&1 ||
+  fail "the watch's events do not match watch-event.schema.json (check_watch.log)"
 
 # diff: against what scan prints now, and against that with one difference.
 ip netns exec "$NETNS_HOST" "$lanorix" scan --format json --local-port 4202 \
@@ -131,6 +134,9 @@ e = json.loads(lines[0])
 assert (e["event"], e["mac"], e["ip"], e["before"]["ip"]) == \
     ("changed", "00-1A-2B-01-00-05", "10.77.1.30", "10.77.1.99"), e
 PY
+python3 "$(dirname "$0")/schema_check.py" "$(dirname "$0")/../../packaging/schemas/watch-event.schema.json" \
+  "$work/one.out" --lines >"$work/check_diff.log" 2>&1 ||
+  fail "diff's event does not match watch-event.schema.json (check_diff.log)"
 
 # A baseline that does not parse: its line, status 65, nothing sent.
 printf '[\n  {"name": "A", "ip": "10.77.1.10", "mask": "255.255.255.0", "gateway": "10.77.1.1", "mac": "00-1A-2B-01-00-01", "version": "1.20"},\n  {"name": "B", oops}\n]\n' \
