@@ -1,5 +1,6 @@
 # What `cmake --install` puts into the prefix: the program, its desktop entry, AppStream
-# metainfo, icons in the hicolor theme, the man page and the kernel setting that lets an
+# metainfo, icons in the hicolor theme, the man page, the JSON Schemas of its machine output
+# (share/lanorix/schemas) and the kernel setting that lets an
 # ordinary user's socket have a large receive buffer (lib/sysctl.d: read from /usr only). Nothing for testing: no simulator,
 # probes, drivers, static libraries or headers.
 include(GNUInstallDirs)
@@ -76,3 +77,6 @@ install(FILES ${LANORIX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Not CMAKE_INSTALL_LIBDIR: the system looks in lib/sysctl.d whatever the architecture.
 install(FILES ${LANORIX_PACKAGING_DIR}/30-lanorix.conf DESTINATION lib/sysctl.d)
 install(FILES ${LANORIX_PACKAGING_DIR}/copyright ${LANORIX_CHANGELOG} DESTINATION ${LANORIX_DOCDIR})
+# The schemas of the JSON the program prints, for scripts that check what they read.
+file(GLOB LANORIX_SCHEMAS ${LANORIX_PACKAGING_DIR}/schemas/*.schema.json)
+install(FILES ${LANORIX_SCHEMAS} DESTINATION ${CMAKE_INSTALL_DATADIR}/lanorix/schemas)

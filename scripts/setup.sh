@@ -17,6 +17,7 @@ if [[ ${1:-} == --test ]]; then
     weston qt6-wayland
     iproute2 procps
     desktop-file-utils appstream lintian dpkg-dev man-db groff-base
+    python3-jsonschema bash-completion zsh fish
   )
 fi
 

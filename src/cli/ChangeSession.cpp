@@ -248,12 +248,18 @@ void ChangeSession::OnRunChecking(int discovery, int most) {
 void ChangeSession::OnRunFinished() {
   if (m_finished || m_interrupted) return;
   const std::vector<DeviceOutcome>& outcomes = m_run->Outcomes();
-  Print(outcomes);
+  // The last discovery of the run listed what each device shows now; none ran when the
+  // socket failed.
+  if (m_run->SocketFailed())
+    Print(outcomes);
+  else
+    Print(outcomes, SeenAfterRun(outcomes, m_host->Engine().Devices()));
   Finish(m_run->SocketFailed() ? kExitCannotRun : ExitStatusOf(RunEnd::Done, outcomes));
 }
 
-void ChangeSession::Print(const std::vector<DeviceOutcome>& rows) {
-  const std::string text = OutcomeText(rows, m_invocation.Format());
+void ChangeSession::Print(const std::vector<DeviceOutcome>& rows,
+                          const std::vector<std::optional<ShownValues>>& seen) {
+  const std::string text = OutcomeText(rows, m_invocation.Format(), seen);
   // A reader that closed the pipe ends the program by SIGPIPE, as with any filter.
   const bool written =
       std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;

@@ -10,11 +10,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/CommandLine.h"
 #include "cli/EngineHost.h"
+#include "cli/OutcomeText.h"
 #include "engine/CommandLog.h"
 #include "engine/PlanRun.h"
 
@@ -68,7 +70,9 @@ class ChangeSession : private DeviceObserver, private RunProgress {
   void OnHostTimer();
   void Proceed();
   bool WriteUndo(const PlanCheck& check);
-  void Print(const std::vector<DeviceOutcome>& rows);
+  // seen: what each device was seen showing after the run (OutcomeText's after_*).
+  void Print(const std::vector<DeviceOutcome>& rows,
+             const std::vector<std::optional<ShownValues>>& seen = {});
   void Finish(int status);
 
   bool m_undoable;

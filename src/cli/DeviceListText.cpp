@@ -1,35 +1,21 @@
 #include "cli/DeviceListText.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "devices/DeviceHints.h"
-#include "listctrl/SavedLayoutBlock.h"
 #include "platform/system/Resources.h"
 #include "protocol/Subnet.h"
 #include "res/ResourceIds.h"
 
 namespace cli {
-namespace {
-
-// As the list starts: column 1 (IP Address) ascending.
-constexpr int kDefaultSortKey = 2;
-constexpr int kColumnCount = 6;
-
-}  // namespace
-
-int ListSortKey() {
-  ProfileStore* profile = AfxServices().profile;
-  std::vector<std::uint8_t> block;
-  if (profile == nullptr || !profile->GetBinary("Settings", "Overview", block))
-    return kDefaultSortKey;
-  return SavedSortState(block.data(), block.size(), kColumnCount).value_or(kDefaultSortKey);
-}
-
-std::vector<const CDeviceRecord*> InListOrder(const DeviceTable& devices, int sortKey) {
+std::vector<const CDeviceRecord*> InMachineOrder(const DeviceTable& devices) {
   std::vector<const CDeviceRecord*> rows = devices.Listed();
-  std::stable_sort(rows.begin(), rows.end(), [sortKey](const auto* a, const auto* b) {
-    return CDeviceRecord::Compare(*a, *b, sortKey) < 0;
+  std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
+    if (a->IPKey() != b->IPKey()) return a->IPKey() < b->IPKey();
+    const int mac =
+        a->FieldView(CDeviceRecord::MAC_ADDRESS).compare(b->FieldView(CDeviceRecord::MAC_ADDRESS));
+    if (mac != 0) return mac < 0;
+    return a->FieldView(CDeviceRecord::NAME) < b->FieldView(CDeviceRecord::NAME);
   });
   return rows;
 }
@@ -66,7 +52,7 @@ WatchedDevice WatchedOf(const CDeviceRecord& device, const DeviceTable& devices)
 
 std::string DeviceListText(const DeviceTable& devices, ExportFormat format) {
   std::vector<DeviceFacts> facts;
-  for (const CDeviceRecord* device : InListOrder(devices, ListSortKey()))
+  for (const CDeviceRecord* device : InMachineOrder(devices))
     facts.push_back(FactsOf(*device, devices));
   switch (format) {
     case ExportFormat::Csv:

@@ -62,7 +62,7 @@ class DiffObserver final : public DeviceObserver {
   void OnDiscoveryEnded(std::uint64_t lost) override {
     std::vector<WatchedDevice> found;
     const DeviceTable& devices = m_engine->Devices();
-    for (const CDeviceRecord* device : InListOrder(devices, ListSortKey()))
+    for (const CDeviceRecord* device : InMachineOrder(devices))
       found.push_back(WatchedOf(*device, devices));
     std::vector<std::string> shared;
     const std::vector<WatchEvent> events = DiffEvents(m_baseline, found, &shared);

@@ -74,7 +74,8 @@ const UsagePart kParts[] = {
     {"scan",
      "scan:\n"
      "  --scan               the same as scan: no window, run the first discovery until its\n"
-     "                       window closes, print the device list in list order and exit;\n"
+     "                       window closes, print the device list by IP address, then MAC\n"
+     "                       address, and exit;\n"
      "                       messages go to standard error, and so does a count of replies\n"
      "                       lost because the receive buffer was full\n"
      "  --format FORMAT      what scan prints:\n"
@@ -113,12 +114,13 @@ const UsagePart kParts[] = {
      "                       look for a changed device that did not answer in up to N more\n"
      "                       discoveries, each sending its request N more times\n"
      "  --format FORMAT      the outcome, one row per device: tsv (the default) or csv with a\n"
-     "                       header, mac, name, interface, before_ip, before_mask,\n"
-     "                       before_gateway, before_mac, after_ip, after_mask, after_gateway,\n"
-     "                       after_mac, result, detail; or json with the keys mac, name,\n"
-     "                       interface, before and after (ip, mask, gateway, mac), result,\n"
-     "                       detail. result: verified, not-confirmed, not-found, unchanged,\n"
-     "                       would-change or refused\n"
+     "                       header, mac, name, interface, before_*, target_*, after_* (each\n"
+     "                       ip, mask, gateway, mac), result, detail; or json with the keys\n"
+     "                       format_version, mac, name, interface, before, target and after\n"
+     "                       (ip, mask, gateway, mac), result, detail. before: shown when the\n"
+     "                       run began; target: asked for; after: seen after the run (empty\n"
+     "                       when not seen). result: verified, not-confirmed, not-found,\n"
+     "                       unchanged, would-change or refused\n"
      "\n"},
     {"plan",
      "plan writes a plan to standard output: the devices chosen, in MAC order, each given the\n"
@@ -149,8 +151,8 @@ const UsagePart kParts[] = {
      "tabs, the warnings by blanks; changed adds the seven values before. watch prints each\n"
      "line as it happens, says on standard error at the end of each discovery how many replies\n"
      "the full receive buffer lost (a device may seem gone for that), and runs until\n"
-     "interrupted. diff runs one discovery and prints the devices found that differ, in list\n"
-     "order, then the devices of the baseline not found.\n"
+     "interrupted. diff runs one discovery and prints the devices found that differ, by IP\n"
+     "address, then the devices of the baseline not found.\n"
      "\n"},
     {"",
      "  --help               this text; after a subcommand, the part of it for that one\n"

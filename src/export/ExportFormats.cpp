@@ -1,10 +1,5 @@
 #include "export/ExportFormats.h"
 
-#include <cstdio>
-
-#include "text/DelimitedText.h"
-#include "text/JsonText.h"
-
 bool ParseExportFormat(std::string_view text, ExportFormat& format) {
   if (text == "tsv")
     format = ExportFormat::Tsv;
@@ -28,72 +23,60 @@ ExportFormat ExportFormatForFile(std::string_view path) {
   return extension == "json" ? ExportFormat::Json : ExportFormat::Csv;
 }
 
-std::string WriteTsv(const std::vector<DeviceFacts>& devices) {
-  std::string out;
-  for (const DeviceFacts& d : devices) {
-    const std::string_view texts[] = {d.name, d.ip, d.mask, d.gateway, d.mac, d.version};
-    for (std::size_t k = 0; k < std::size(texts); ++k) {
-      if (k > 0) out += '\t';
-      AppendTsvField(out, texts[k]);
-    }
-    out += '\n';
+RecordFormat RecordFormatOf(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::Csv:
+      return RecordFormat::Csv;
+    case ExportFormat::Json:
+      return RecordFormat::Json;
+    case ExportFormat::Tsv:
+      break;
   }
-  return out;
+  return RecordFormat::Tsv;
+}
+
+std::string WriteTsv(const std::vector<DeviceFacts>& devices) {
+  RecordWriter out(RecordFormat::Tsv, kDeviceListVersion);
+  for (const DeviceFacts& d : devices) {
+    out.BeginRecord();
+    for (const std::string* text : {&d.name, &d.ip, &d.mask, &d.gateway, &d.mac, &d.version})
+      out.Text({}, *text);
+    out.EndRecord();
+  }
+  return out.Finish();
 }
 
 std::string WriteCsv(const std::vector<DeviceFacts>& devices,
                      const std::array<std::string, 6>& headings) {
-  std::string out;
-  for (const std::string& heading : headings) {
-    AppendCsvField(out, heading);
-    out += ',';
-  }
-  out += "Interface,Warnings\r\n";
+  RecordWriter out(RecordFormat::Csv, kDeviceListVersion);
+  out.Header({headings[0], headings[1], headings[2], headings[3], headings[4], headings[5],
+              "Interface", "Warnings"});
   for (const DeviceFacts& d : devices) {
-    std::string warnings;
-    for (const std::string& code : d.warnings) {
-      if (!warnings.empty()) warnings += ' ';
-      warnings += code;
-    }
-    const std::string_view fields[] = {d.name, d.ip,      d.mask,          d.gateway,
-                                       d.mac,  d.version, d.interfaceName, warnings};
-    for (std::size_t k = 0; k < std::size(fields); ++k) {
-      if (k > 0) out += ',';
-      AppendCsvField(out, fields[k]);
-    }
-    out += "\r\n";
+    out.BeginRecord();
+    for (const std::string* text :
+         {&d.name, &d.ip, &d.mask, &d.gateway, &d.mac, &d.version, &d.interfaceName})
+      out.Text({}, *text);
+    out.Words({}, d.warnings);
+    out.EndRecord();
   }
-  return out;
+  return out.Finish();
 }
 
 std::string WriteJson(const std::vector<DeviceFacts>& devices) {
-  std::string out = "[";
-  bool first = true;
+  RecordWriter out(RecordFormat::Json, kDeviceListVersion);
   for (const DeviceFacts& d : devices) {
-    out += first ? "\n" : ",\n";
-    first = false;
-    const std::pair<const char*, const std::string*> texts[] = {
-        {"name", &d.name},       {"ip", &d.ip},   {"mask", &d.mask},
-        {"gateway", &d.gateway}, {"mac", &d.mac}, {"version", &d.version}};
-    out += "  {";
-    for (const auto& [key, text] : texts) {
-      out += '"';
-      out += key;
-      out += "\": ";
-      AppendJsonString(out, *text);
-      out += ", ";
-    }
-    out += "\"model\": " + std::to_string(d.model) + ", \"interface\": ";
-    AppendJsonString(out, d.interfaceName);
-    out += ", \"local_address\": ";
-    AppendJsonString(out, d.localAddress);
-    out += ", \"warnings\": [";
-    for (std::size_t k = 0; k < d.warnings.size(); ++k) {
-      if (k > 0) out += ", ";
-      AppendJsonString(out, d.warnings[k]);
-    }
-    out += "]}";
+    out.BeginRecord();
+    out.Text("name", d.name);
+    out.Text("ip", d.ip);
+    out.Text("mask", d.mask);
+    out.Text("gateway", d.gateway);
+    out.Text("mac", d.mac);
+    out.Text("version", d.version);
+    out.Number("model", d.model);
+    out.Text("interface", d.interfaceName);
+    out.Text("local_address", d.localAddress);
+    out.Words("warnings", d.warnings);
+    out.EndRecord();
   }
-  out += first ? "]\n" : "\n]\n";
-  return out;
+  return out.Finish();
 }

@@ -22,13 +22,14 @@ void AppendTsvField(std::string& out, std::string_view text) {
 }
 
 void AppendCsvField(std::string& out, std::string_view text) {
-  const std::string good = utf8::Valid(text);
-  if (good.find_first_of(",\"\r\n") == std::string::npos) {
-    out += good;
+  std::string plain;
+  AppendTsvField(plain, text);
+  if (plain.find_first_of(",\"") == std::string::npos) {
+    out += plain;
     return;
   }
   out += '"';
-  for (char c : good) {
+  for (char c : plain) {
     if (c == '"') out += '"';
     out += c;
   }

@@ -1,5 +1,5 @@
-// Fields of tab-separated and comma-separated text, written the same way by the export, the
-// plans and the subcommands' results.
+// Fields of tab-separated and comma-separated text: the record writer's cells (RecordWriter),
+// and the plans' and messages' own.
 #pragma once
 
 #include <string>
@@ -10,6 +10,8 @@
 // that are not UTF-8 too.
 void AppendTsvField(std::string& out, std::string_view text);
 
-// An RFC 4180 field: quoted, its quotes doubled, when it holds a comma, a quote, CR or LF;
-// bytes that are not UTF-8 are written as U+FFFD.
+// An RFC 4180 field: quoted, its quotes doubled, when it holds a comma or a quote. A control
+// character (CR, LF, tab, ESC ...) is written as U+FFFD, as in TSV: a spreadsheet or a terminal
+// shown the file must not take it as a line break or a command. Bytes that are not UTF-8 are
+// written as U+FFFD.
 void AppendCsvField(std::string& out, std::string_view text);

@@ -1,5 +1,5 @@
-// JSON strings for any text: the export, the command log and the subcommands' output write
-// them the same way.
+// JSON strings for any text: the record writer's (RecordWriter), and the command log's and
+// messages' own.
 #pragma once
 
 #include <string>

@@ -118,6 +118,13 @@ commands 1 | awk '{ if (NR > 1 && ($1 - t) < 90000) { print "gap " ($1 - t) " us
 grep -q '"result": "not-confirmed", "detail": "shows Far-1 10.77.2.10 ' "$work/wrong.out" ||
   fail "wrong password: not not-confirmed"
 [[ $(commands 2 4001 | wc -l) -eq 1 ]] || fail "wrong password: not one datagram to segment 2"
+# The outcome shows what was asked and, apart, what the device was seen showing.
+python3 - "$work/wrong.out" <<'PY' || fail "wrong password: after is not what the device showed"
+import json, sys
+[row] = json.load(open(sys.argv[1]))
+assert row["target"]["ip"] == "10.77.2.50", row
+assert row["after"]["ip"] == "10.77.2.10" and row["after"]["mac"] == "00-1A-2B-20-00-01", row
+PY
 
 # 4. A plan with one address twice: refused with its line, nothing sent, not even a discovery.
 printf 'mac,ip\n00-1A-2B-10-00-17,10.77.1.150\n00-1A-2B-10-00-18,10.77.1.150\n' >"$work/twice.csv"
@@ -163,6 +170,12 @@ ls "$user_state"/lanorix/undo-*.csv >/dev/null 2>&1 ||
 # 6. The command logs have every datagram and result; no password anywhere.
 log="$state/lanorix/commands.jsonl"
 user_log="$user_state/lanorix/commands.jsonl"
+# The JSON outputs match the schemas the package ships.
+schemas="$(dirname "$0")/../../packaging/schemas"
+python3 "$(dirname "$0")/schema_check.py" "$schemas/outcome.schema.json" "$work/wrong.out" \
+  >"$work/schema.log" 2>&1 || fail "the outcome does not match outcome.schema.json (schema.log)"
+python3 "$(dirname "$0")/schema_check.py" "$schemas/command-log.schema.json" "$log" --lines \
+  >>"$work/schema.log" 2>&1 || fail "the command log does not match command-log.schema.json (schema.log)"
 [[ $(grep -c '"event":"sent".*"result":"sent"' "$log") -eq 21 ]] || fail "log: not 21 datagrams"
 [[ $(grep -c '"event":"checked".*"result":"verified"' "$log") -eq 10 ]] ||
   fail "log: not 10 verified"

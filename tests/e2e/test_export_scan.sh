@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The scan's machine-readable output against the simulator on two segments: --format json and
 # --format csv are read back with python3's json and csv modules and agree with each other and
-# with the tab-separated list, row for row in list order; a name with quotes, a comma, line
-# breaks, a backslash, a control character and a byte that is not UTF-8 comes back as the list
-# shows it; each row names the interface that heard its device, this computer's address
+# with the tab-separated list, row for row in IP address order; a name with quotes, a comma,
+# line breaks, a backslash, a control character and a byte that is not UTF-8 comes back in JSON
+# as the list shows it, in TSV and CSV with each control character U+FFFD; a name that starts
+# with = is defanged in CSV; each row names the interface that heard its device, this computer's address
 # there, the reply's model code and its warnings (a device at the segment's broadcast address
 # or at this computer's own address among them). Exit statuses: 0 after a discovery with or
 # without devices, 1 (and nothing printed) when the port cannot be bound, 74 when the list
@@ -33,6 +34,7 @@ DEV
 cat >"$work/seg2.devices" <<'DEV'
 Seg2-A | 32 | 10.77.2.10 | 255.255.255.0 | 10.77.2.1 | 00-1A-2B-02-00-01 | 2.05 |
 Far | 31 | 10.99.0.5 | 255.255.255.0 | 10.99.0.1 | 00-1A-2B-02-00-02 | 1.20 |
+=HYPERLINK(1) | 31 | 10.77.2.20 | 255.255.255.0 | 10.77.2.1 | 00-1A-2B-02-00-03 | 1.20 |
 DEV
 for seg in 1 2; do
   ns=NETNS_DEV$seg
@@ -88,8 +90,13 @@ expected = {
     "00-1A-2B-01-00-07": ("Host", 31, "h1", "10.77.1.1/24", ["duplicate-ip"]),
     "00-1A-2B-02-00-01": ("Seg2-A", 32, "h2", "10.77.2.1/24", []),
     "00-1A-2B-02-00-02": ("Far", 31, "h2", "10.77.2.1/24", ["outside-subnet"]),
+    "00-1A-2B-02-00-03": ("=HYPERLINK(1)", 31, "h2", "10.77.2.1/24", []),
 }
-keys = ["name", "ip", "mask", "gateway", "mac", "version", "model", "interface",
+# A control character is shown as U+FFFD in TSV and CSV.
+def shown(text):
+    return "".join(R if ord(c) < 0x20 or 0x7F <= ord(c) <= 0x9F else c for c in text)
+
+keys = ["format_version", "name", "ip", "mask", "gateway", "mac", "version", "model", "interface",
         "local_address", "warnings"]
 
 with open(f"{work}/json.out", "rb") as f:
@@ -99,6 +106,7 @@ devices = json.loads(raw)
 assert isinstance(devices, list) and len(devices) == len(expected), devices
 for d in devices:
     assert list(d) == keys, list(d)
+    assert d["format_version"] == 1, d
     name, model, interface, local, warnings = expected[d["mac"]]
     assert d["name"] == name, (d["name"], name)
     assert d["model"] == model and isinstance(d["model"], int), d
@@ -113,8 +121,7 @@ assert lines[-1] == "" and len(lines) - 1 == len(devices), lines
 for line, d in zip(lines, devices):
     fields = line.split("\t")
     assert len(fields) == 6, fields
-    shown = "".join(R if ord(c) < 0x20 or 0x7F <= ord(c) <= 0x9F else c for c in d["name"])
-    assert fields == [shown] + [d[k] for k in keys[1:6]], (fields, d)
+    assert fields == [shown(d["name"])] + [d[k] for k in keys[2:7]], (fields, d)
 ips = [d["ip"] for d in devices]
 order = sorted(ips, key=lambda ip: tuple(int(p) for p in ip.split(".")))
 assert ips == order, ips
@@ -128,10 +135,23 @@ with open(f"{work}/csv.out", newline="", encoding="utf-8") as f:
 assert rows[0] == ["Device Name", "IP Address", "Subnet Mask", "Gateway IP", "MAC", "Version",
                    "Interface", "Warnings"], rows[0]
 assert len(rows) == len(devices) + 1, rows
+# CSV is for people: a formula cell gets an apostrophe in front.
+def cell(text):
+    text = shown(text)
+    return "'" + text if text[:1] in ("=", "+", "-", "@") else text
+
 for row, d in zip(rows[1:], devices):
-    assert row == [d[k] for k in keys[:6]] + [d["interface"], " ".join(d["warnings"])], (row, d)
+    assert row == [cell(d["name"])] + [d[k] for k in keys[2:7]] + [d["interface"], " ".join(d["warnings"])], (row, d)
+assert "'=HYPERLINK(1)" in [row[0] for row in rows], rows
 print("ok:", len(devices), "devices in json, csv and tsv")
 PY
+
+# The JSON matches the schema the package ships, with devices and without.
+schemas="$(dirname "$0")/../../packaging/schemas"
+for out in json none_json; do
+  python3 "$(dirname "$0")/schema_check.py" "$schemas/scan.schema.json" "$work/$out.out" \
+    >>"$work/check.log" 2>&1 || fail "$out.out does not match scan.schema.json (check.log)"
+done
 
 # The discovery that found nothing: an empty array, a header row.
 scanned none_json

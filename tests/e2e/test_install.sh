@@ -51,6 +51,10 @@ expected=(
   usr/share/doc/lanorix/copyright
   usr/share/doc/lanorix/changelog.gz
   usr/lib/sysctl.d/30-lanorix.conf
+  usr/share/lanorix/schemas/command-log.schema.json
+  usr/share/lanorix/schemas/outcome.schema.json
+  usr/share/lanorix/schemas/scan.schema.json
+  usr/share/lanorix/schemas/watch-event.schema.json
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app.png")

@@ -73,10 +73,11 @@ import json, re, sys
 lines = open(sys.argv[1], encoding="utf-8").read().split("\n")
 assert lines[-1] == "", "the last event ends its line"
 events = [json.loads(line) for line in lines[:-1]]
-keys = ["event", "time", "mac", "name", "ip", "mask", "gateway", "version", "interface",
-        "warnings"]
+keys = ["format_version", "event", "time", "mac", "name", "ip", "mask", "gateway", "version",
+        "interface", "warnings"]
 for e in events:
     assert list(e) == keys + (["before"] if e["event"] == "changed" else []), list(e)
+    assert e["format_version"] == 1, e
     assert re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ", e["time"]), e["time"]
 told = [(e["event"], e["name"], e["ip"], e["interface"]) for e in events]
 first = {("appeared", "Stays", "10.77.1.10", "h1"), ("appeared", "Moves", "10.77.1.11", "h1"),
@@ -93,6 +94,9 @@ assert moved["before"] == {"name": "Moves", "ip": "10.77.1.11", "mask": "255.255
 assert events[6]["mac"] == "00-1A-2B-01-00-03" and events[6]["version"] == "2.05", events[6]
 print("ok:", len(events), "events")
 PY
+python3 "$(dirname "$0")/schema_check.py" "$(dirname "$0")/../../packaging/schemas/watch-event.schema.json" \
+  "$work/watch.out" --lines >>"$work/check_watch.log" 2>&1 ||
+  fail "the watch's events do not match watch-event.schema.json (check_watch.log)"
 
 # diff: against what scan prints now, and against that with one difference.
 ip netns exec "$NETNS_HOST" "$lanorix" scan --format json --local-port 4202 \
@@ -130,6 +134,9 @@ e = json.loads(lines[0])
 assert (e["event"], e["mac"], e["ip"], e["before"]["ip"]) == \
     ("changed", "00-1A-2B-01-00-05", "10.77.1.30", "10.77.1.99"), e
 PY
+python3 "$(dirname "$0")/schema_check.py" "$(dirname "$0")/../../packaging/schemas/watch-event.schema.json" \
+  "$work/one.out" --lines >"$work/check_diff.log" 2>&1 ||
+  fail "diff's event does not match watch-event.schema.json (check_diff.log)"
 
 # A baseline that does not parse: its line, status 65, nothing sent.
 printf '[\n  {"name": "A", "ip": "10.77.1.10", "mask": "255.255.255.0", "gateway": "10.77.1.1", "mac": "00-1A-2B-01-00-01", "version": "1.20"},\n  {"name": "B", oops}\n]\n' \

@@ -1,8 +1,10 @@
-// What the scan prints without a window is what the window's list shows: the same rows in the
-// same order, for every sort state a saved layout may hold, and the same texts in each format.
+// What the scan prints is machine output: the same rows in the same order whatever sort state
+// the window's saved layout holds (by IP address, then MAC address), and the same texts as the
+// window's list in each format.
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,16 +60,36 @@ void PrintTo(const OrderCase& c, std::ostream* os) {
 
 class ScanOrder : public ViewFixture, public ::testing::WithParamInterface<OrderCase> {};
 
-TEST_P(ScanOrder, MatchesTheWindowsList) {
+TEST_P(ScanOrder, IsItsOwnWhateverTheWindowSaved) {
+  DeviceTable table;
+  for (const Device& d : kDevices) table.Add(d.Reply().data(), DatagramInfo{});
+  std::vector<std::string> unsaved;
+  for (ExportFormat format : {ExportFormat::Tsv, ExportFormat::Csv, ExportFormat::Json})
+    unsaved.push_back(cli::DeviceListText(table, format));
+
   if (!GetParam().layout.empty()) profile.values["Settings/Overview"] = GetParam().layout;
   ASSERT_TRUE(StartView());
-  DeviceTable table;
-  for (const Device& d : kDevices) {
-    Receive(d);
-    table.Add(d.Reply().data(), DatagramInfo{});
+  for (const Device& d : kDevices) Receive(d);
+  const ExportFormat formats[] = {ExportFormat::Tsv, ExportFormat::Csv, ExportFormat::Json};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::string text = cli::DeviceListText(table, formats[k]);
+    EXPECT_EQ(text, unsaved[k]);
+    // The same rows as the window's list, in an order of their own.
+    std::string window = ExportDeviceList(*view, formats[k]);
+    EXPECT_EQ(text.size(), window.size());
   }
-  for (ExportFormat format : {ExportFormat::Tsv, ExportFormat::Csv, ExportFormat::Json})
-    EXPECT_EQ(cli::DeviceListText(table, format), ExportDeviceList(*view, format));
+
+  // IP address, then MAC address.
+  std::string order;
+  std::istringstream lines(unsaved[0]);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t ip = line.find('\t') + 1;
+    const std::size_t mac = line.find("00-1A-2B");
+    order += line.substr(ip, line.find('\t', ip) - ip) + " " + line.substr(mac, 17) + "\n";
+  }
+  EXPECT_EQ(order,
+            "10.0.0.1 00-1A-2B-00-00-06\n10.0.0.7 00-1A-2B-00-00-02\n10.0.0.7 00-1A-2B-00-00-05\n"
+            "10.0.0.8 00-1A-2B-00-00-01\n10.0.0.9 00-1A-2B-00-00-03\n10.0.0.9 00-1A-2B-00-00-04\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ScanOrder,

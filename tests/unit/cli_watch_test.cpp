@@ -174,15 +174,14 @@ TEST(WatchEventText, LinesOfEachFormat) {
   changed.before = changed.device;
   changed.before.ip = "10.0.0.5";
   changed.before.warnings.clear();
-  EXPECT_EQ(
-      cli::WatchEventLine(changed, 1700000000, ExportFormat::Json),
-      "{\"event\":\"changed\",\"time\":\"2023-11-14T22:13:20Z\",\"mac\":\"00-1A-2B-3C-4D-01\","
-      "\"name\":\"Q\\\"\\u0009\\u000a\\u0001\xEF\xBF\xBD\",\"ip\":\"10.0.0.9\",\"mask\":\"255.255."
-      "255.0\","
-      "\"gateway\":\"10.0.0.1\",\"version\":\"1.20\",\"interface\":\"eth0\","
-      "\"warnings\":[\"outside-subnet\",\"link-local\"],\"before\":{\"name\":\"Q\\\"\\u0009\\u000a"
-      "\\u0001\xEF\xBF\xBD\",\"ip\":\"10.0.0.5\",\"mask\":\"255.255.255.0\",\"gateway\":"
-      "\"10.0.0.1\",\"version\":\"1.20\",\"interface\":\"eth0\",\"warnings\":[]}}\n");
+  EXPECT_EQ(cli::WatchEventLine(changed, 1700000000, ExportFormat::Json),
+            "{\"format_version\": 1, \"event\": \"changed\", \"time\": \"2023-11-14T22:13:20Z\", "
+            "\"mac\": \"00-1A-2B-3C-4D-01\", \"name\": \"Q\\\"\\u0009\\u000a\\u0001\xEF\xBF\xBD\", "
+            "\"ip\": \"10.0.0.9\", \"mask\": \"255.255.255.0\", \"gateway\": \"10.0.0.1\", "
+            "\"version\": \"1.20\", \"interface\": \"eth0\", \"warnings\": [\"outside-subnet\", "
+            "\"link-local\"], \"before\": {\"name\": \"Q\\\"\\u0009\\u000a\\u0001\xEF\xBF\xBD\", "
+            "\"ip\": \"10.0.0.5\", \"mask\": \"255.255.255.0\", \"gateway\": \"10.0.0.1\", "
+            "\"version\": \"1.20\", \"interface\": \"eth0\", \"warnings\": []}}\n");
   const std::string r = "\xEF\xBF\xBD";
   EXPECT_EQ(cli::WatchEventLine(changed, 1700000000, ExportFormat::Tsv),
             "changed\t2023-11-14T22:13:20Z\t00-1A-2B-3C-4D-01\tQ\"" + r + r + r + r +
@@ -196,9 +195,10 @@ TEST(WatchEventText, LinesOfEachFormat) {
             "gone\t1970-01-01T00:00:00Z\t00-1A-2B-3C-4D-01\tLab\t10.0.0.5\t255.255.255.0\t10.0.0.1"
             "\t1.20\teth0\t\n");
   EXPECT_EQ(cli::WatchEventLine(gone, 0, ExportFormat::Json),
-            "{\"event\":\"gone\",\"time\":\"1970-01-01T00:00:00Z\",\"mac\":\"00-1A-2B-3C-4D-01\","
-            "\"name\":\"Lab\",\"ip\":\"10.0.0.5\",\"mask\":\"255.255.255.0\",\"gateway\":"
-            "\"10.0.0.1\",\"version\":\"1.20\",\"interface\":\"eth0\",\"warnings\":[]}\n");
+            "{\"format_version\": 1, \"event\": \"gone\", \"time\": \"1970-01-01T00:00:00Z\", "
+            "\"mac\": \"00-1A-2B-3C-4D-01\", \"name\": \"Lab\", \"ip\": \"10.0.0.5\", "
+            "\"mask\": \"255.255.255.0\", \"gateway\": \"10.0.0.1\", \"version\": \"1.20\", "
+            "\"interface\": \"eth0\", \"warnings\": []}\n");
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ TEST_F(ExportCommands, ExportListWritesEveryRowAndColumnInListOrderAsCsv) {
 
   const std::string expected =
       "Device Name,IP Address,Subnet Mask,Gateway IP,MAC,Version,Interface,Warnings\r\n"
-      "\"a\nfirst\",10.0.0.10,255.255.255.0,10.0.0.254,00-1A-2B-00-00-0A,1.20," +
+      "a\xEF\xBF\xBD"
+      "first,10.0.0.10,255.255.255.0,10.0.0.254,00-1A-2B-00-00-0A,1.20," +
       Origin(0) + "\r\nUnknown,10.0.0.20,255.255.255.0,0.0.0.0,00-1A-2B-00-00-14,0.00," +
       Origin(1) +
       "\r\n\"b,\"\"two\"\"\",10.0.0.30,255.255.255.0,10.0.0.254,00-1A-2B-00-00-1E,1.20," +
@@ -119,7 +120,10 @@ TEST_F(ExportCommands, ANameEndingInJsonGetsJsonWithTheModelCodes) {
   Command(ID_EXPORT_LIST);
   const std::string json = Read(path);
   EXPECT_EQ(json, ExportDeviceList(*view, ExportFormat::Json));
-  ASSERT_EQ(json.rfind("[\n  {\"name\": \"a\\u000afirst\", \"ip\": \"10.0.0.10\", ", 0), 0u);
+  ASSERT_EQ(
+      json.rfind(
+          "[\n  {\"format_version\": 1, \"name\": \"a\\u000afirst\", \"ip\": \"10.0.0.10\", ", 0),
+      0u);
   const std::size_t unknown = json.find("\"name\": \"Unknown\"");
   const std::size_t second = json.find("\"name\": \"b,\\\"two\\\"\"");
   ASSERT_NE(unknown, std::string::npos);

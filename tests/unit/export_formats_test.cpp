@@ -55,6 +55,23 @@ std::string WellFormed(const std::string& text) {
   return fixed;
 }
 
+// What a CSV cell for people holds of a text: well-formed, each control character U+FFFD, and
+// an apostrophe before a leading =, +, - or @.
+std::string ForPeople(const std::string& text) {
+  const std::string good = WellFormed(text);
+  std::string out;
+  for (std::size_t i = 0; i < good.size();) {
+    if (const std::size_t n = utf8::ControlLength(good, i)) {
+      out += "\xEF\xBF\xBD";
+      i += n;
+    } else {
+      out += good[i++];
+    }
+  }
+  if (!out.empty() && std::string("=+-@").find(out[0]) != std::string::npos) out.insert(0, "'");
+  return out;
+}
+
 // An RFC 4180 reader: records end with CR LF; a quoted field may hold anything, its quotes
 // doubled. Fails the test on anything else.
 std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
@@ -227,7 +244,7 @@ class JsonReader {
   bool m_failed = false;
 };
 
-TEST(ExportCsv, HostileNamesComeBackAsTheyWereInOneRecordEach) {
+TEST(ExportCsv, HostileNamesComeBackNeutralisedInOneRecordEach) {
   std::vector<DeviceFacts> devices;
   for (const std::string& name : kHostileNames) devices.push_back(Device(name));
   devices[1].warnings = {"outside-subnet", "duplicate-ip"};
@@ -243,7 +260,7 @@ TEST(ExportCsv, HostileNamesComeBackAsTheyWereInOneRecordEach) {
   for (std::size_t i = 0; i < kHostileNames.size(); ++i) {
     const auto& r = records[i + 1];
     ASSERT_EQ(r.size(), 8u) << i;
-    EXPECT_EQ(r[0], WellFormed(kHostileNames[i])) << i;
+    EXPECT_EQ(r[0], ForPeople(kHostileNames[i])) << i;
     EXPECT_EQ(r[1], "10.77.1.10");
     EXPECT_EQ(r[5], "1.20");
     EXPECT_EQ(r[6], i == 2 ? "" : "eth0");
@@ -251,7 +268,7 @@ TEST(ExportCsv, HostileNamesComeBackAsTheyWereInOneRecordEach) {
   }
 }
 
-TEST(ExportCsv, QuotesOnlyWhatNeedsIt) {
+TEST(ExportCsv, QuotesOnlyWhatNeedsItNeutralisesControlsAndDefangsFormulas) {
   const struct {
     const char* name;
     const char* field;
@@ -259,11 +276,22 @@ TEST(ExportCsv, QuotesOnlyWhatNeedsIt) {
       {"plain", "plain"},
       {"a,b", "\"a,b\""},
       {"say \"hi\"", "\"say \"\"hi\"\"\""},
-      {"a\nb", "\"a\nb\""},
-      {"a\rb", "\"a\rb\""},
-      {"tab\there", "tab\there"},
+      {"a\nb",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"a\rb,",
+       "\"a\xEF\xBF\xBD"
+       "b,\""},
+      {"tab\there", "tab\xEF\xBF\xBDhere"},
+      {"\x1b[2Jx", "\xEF\xBF\xBD[2Jx"},
       {" spaced ", " spaced "},
       {"", ""},
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+49 30", "'+49 30"},
+      {"-1", "'-1"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"a=b", "a=b"},
+      {" =1", " =1"},
   };
   for (const auto& c : cases) {
     const std::string csv = WriteCsv({Device(c.name)}, kHeadings);
@@ -292,8 +320,10 @@ TEST(ExportJson, HostileNamesComeBackAsTheyWereFromValidJson) {
     ASSERT_EQ(o.kind, JsonReader::Value::Object);
     std::vector<std::string> keys;
     for (const auto& m : o.members) keys.push_back(m.first);
-    EXPECT_EQ(keys, (std::vector<std::string>{"name", "ip", "mask", "gateway", "mac", "version",
-                                              "model", "interface", "local_address", "warnings"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"format_version", "name", "ip", "mask", "gateway",
+                                              "mac", "version", "model", "interface",
+                                              "local_address", "warnings"}));
+    EXPECT_EQ(o["format_version"].text, "1");
     EXPECT_EQ(o["name"].text, WellFormed(kHostileNames[i])) << i;
     EXPECT_EQ(o["ip"].text, "10.77.1.10");
     EXPECT_EQ(o["mac"].text, "00-1A-2B-01-00-01");
@@ -343,7 +373,7 @@ TEST(ExportFormats, RandomBytesNeverBreakADocument) {
     EXPECT_EQ(doc.items[0]["name"].text, WellFormed(name)) << round;
     const auto records = ReadCsv(csv);
     ASSERT_EQ(records.size(), 2u) << round;
-    EXPECT_EQ(records[1][0], WellFormed(name)) << round;
+    EXPECT_EQ(records[1][0], ForPeople(name)) << round;
     EXPECT_EQ(std::count(tsv.begin(), tsv.end(), '\n'), 1) << round;
     EXPECT_EQ(std::count(tsv.begin(), tsv.end(), '\t'), 5) << round;
   }
