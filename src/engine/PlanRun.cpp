@@ -118,6 +118,7 @@ void PlanRun::WipePasswords() {
 
 void PlanRun::Start(std::string password) {
   m_password = std::move(password);
+  SecureWipe(password);  // a short string's move copies its bytes
   m_oldMaxRate = m_engine.MaxRate();
   m_oldInterfaces = m_engine.DiscoveryInterfaces();
   m_engine.SetMaxRate(m_settings.maxRate);

@@ -3,7 +3,8 @@
 # and the password read before the first datagram. End of input before a line is no password
 # (64, nothing sent, not even a discovery request), an empty line is the empty password; a
 # command log or an undo plan that cannot be written sends nothing (74); the prompt on a
-# terminal comes before the discovery and does not echo.
+# terminal comes before the discovery and does not echo. An undo file never replaces a file.
+# LANORIX_PASSWORD is gone from the environment while the run goes on.
 # usage: test_cli_inputs.sh <lanorix binary> <devsim binary>
 set -u
 lanorix=$1
@@ -131,5 +132,21 @@ timeout 120 ip netns exec "$NETNS_HOST" env XDG_STATE_HOME="$state" python3 "$wo
 status=$?
 ((status == 0)) || fail "prompt: status $status"
 grep -q 'verified' "$work/prompt.out" || fail "prompt: not verified"
+
+# 6. LANORIX_PASSWORD is out of the environment while the run goes on (/proc/PID/environ).
+before=$(heard)
+ip netns exec "$NETNS_HOST" env XDG_STATE_HOME="$state" LANORIX_PASSWORD=pw-21 "$lanorix" \
+  set-ip 00-1A-2B-30-00-02 --ip 10.77.1.33 --undo-file "$work/undo3.csv" </dev/null \
+  >"$work/variable.out" 2>"$work/variable.err" &
+pid=$!
+e2e_track "$pid"
+heard_since() { (($(heard) > $1)); }
+e2e_await 30 heard_since "$before" || fail "variable: no discovery"
+tr '\0' '\n' <"/proc/$pid/environ" >"$work/environ.txt"
+grep -q 'pw-21' "$work/environ.txt" && fail "variable: the password is in /proc/PID/environ"
+grep -q 'XDG_STATE_HOME' "$work/environ.txt" || fail "variable: the environment was not read"
+wait "$pid"
+status=$?
+((status == 0)) || fail "variable: status $status"
 
 echo "PASS: no password, no log and no undo place send nothing; the prompt comes first"
