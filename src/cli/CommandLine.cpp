@@ -44,7 +44,7 @@ const char* const kWatch[] = {"watch", nullptr};
 // A watch's longest interval: a day.
 constexpr long kMaxSeconds = 86400;
 const char* const kRetrying[] = {"scan",          "set-ip", "set-mac", "reset",
-                                 "firmware-mode", "apply",  nullptr};
+                                 "firmware-mode", "apply",  "diff",    nullptr};
 const char* const kSetIp[] = {"set-ip", nullptr};
 const char* const kNewValues[] = {"set-ip", "plan", nullptr};
 const char* const kSetMac[] = {"set-mac", nullptr};

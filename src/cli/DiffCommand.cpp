@@ -63,11 +63,22 @@ class DiffObserver final : public DeviceObserver {
     const DeviceTable& devices = m_engine->Devices();
     for (const CDeviceRecord* device : InListOrder(devices, ListSortKey()))
       found.push_back(WatchedOf(*device, devices));
+    if (lost > 0)
+      std::fprintf(stderr, "lanorix: %s\n", DeviceEngine::LostRepliesMessage(lost).c_str());
+    // Silence is no proof that every device went: the request or every reply may have been
+    // lost, or the interface or port is wrong.
+    if (found.empty() && !m_baseline.empty()) {
+      std::fprintf(stderr,
+                   "lanorix: no device answered at all, so nothing is known of the %zu of the "
+                   "baseline (is this the network, the interface and the port it was taken "
+                   "on? --retries N asks again)\n",
+                   m_baseline.size());
+      Finish(kExitNothingAnswered);
+      return;
+    }
     std::vector<std::string> shared;
     const std::vector<WatchEvent> events = DiffEvents(m_baseline, found, &shared);
     const std::time_t now = std::time(nullptr);
-    if (lost > 0)
-      std::fprintf(stderr, "lanorix: %s\n", DeviceEngine::LostRepliesMessage(lost).c_str());
     for (const std::string& mac : shared)
       std::fprintf(stderr, "lanorix: %s\n", SharedMacMessage(mac).c_str());
     for (const WatchEvent& event : events) {
@@ -129,8 +140,15 @@ int RunDiff(const Invocation& invocation) {
   DiffObserver observer(std::move(baseline), invocation.Format());
   EngineHost host(observer);
   observer.SetEngine(&host.Engine());
+  // The request again, a second apart, while the discovery window is open: a lost request or
+  // reply would otherwise make a device gone.
+  unsigned repeats = invocation.Number("--retries", kDiffRetries);
+  host.OnRunTimer([&host, &repeats] {
+    host.StopRunTimer();
+    if (repeats > 0 && host.Engine().RequestAgain() && --repeats > 0) host.StartRunTimer(kRepeatMs);
+  });
   // A port that cannot be bound ends the loop before it runs, with the message said.
-  host.Engine().Refresh();
+  if (host.Engine().Refresh() && repeats > 0) host.StartRunTimer(kRepeatMs);
   return loop->Run();
 }
 

@@ -1,12 +1,29 @@
 #include "cli/WatchCommand.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 
 #include "cli/EngineHost.h"
 #include "cli/IntervalTimer.h"
+#include "cli/Signals.h"
 #include "cli/WatchRounds.h"
 
 namespace cli {
+namespace {
+
+constexpr unsigned kOutputCheckMs = 250;
+
+// The reader of standard output is gone: a pipe whose reading end is closed, a terminal hung
+// up. A file never is.
+bool OutputClosed() {
+  pollfd output{STDOUT_FILENO, 0, 0};
+  return ::poll(&output, 1, 0) == 1 && (output.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+}
+
+}  // namespace
 
 int RunWatch(const Invocation& invocation) {
   EventLoop* loop = AfxServices().loop;
@@ -30,7 +47,14 @@ int RunWatch(const Invocation& invocation) {
   rounds.SetEngine(host.Engine());
   rounds.Round();
   IntervalTimer timer(interval * 1000u, [&rounds] { rounds.Round(); });
-  return loop->Run();
+  // On a quiet network nothing is written for long, and no SIGPIPE tells that the reader went
+  // (watch | head -2): the output is looked at instead, and the watch ends as by SIGPIPE.
+  IntervalTimer outputCheck(kOutputCheckMs, [loop] {
+    if (OutputClosed()) loop->Exit(128 + SIGPIPE);
+  });
+  const int status = loop->Run();
+  // The signal decides, also when a write failed for it.
+  return ReceivedSignal() != 0 ? 128 + ReceivedSignal() : status;
 }
 
 }  // namespace cli
