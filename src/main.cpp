@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
   const cli::Invocation invocation = cli::ReadCommandLine(argc, argv);
   if (const int status = cli::AnswerWithoutRunning(invocation, LANORIX_VERSION); status >= 0)
     return status;
+  // A password may be typed from now on: it is not echoed.
+  cli::QuietTerminalForPassword(invocation);
   if (invocation.Window() && !DisplayAvailable()) {
     std::fprintf(stderr,
                  "lanorix: no display to open the window on (neither DISPLAY nor "

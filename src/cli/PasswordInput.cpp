@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -138,7 +139,11 @@ void TakePasswordVariable() {
 }
 
 void QuietTerminalForPassword(const Invocation& invocation) {
-  if (!invocation.Has("--dry-run") && WillPrompt(invocation)) QuietTerminal();
+  // The subcommands that send a password are those that take its options.
+  const std::vector<std::string> options = OptionNames(invocation.command);
+  const bool sends = std::find(options.begin(), options.end(), "--password-stdin") != options.end();
+  if (!invocation.Window() && sends && !invocation.Has("--dry-run") && WillPrompt(invocation))
+    QuietTerminal();
 }
 
 void RestoreTerminalEcho() {

@@ -309,7 +309,7 @@ void PlanRun::Stop() {
       o.result = Outcome::NotConfirmed;
       o.detail = WithWarnings("sent, not checked: interrupted", o.device);
     } else if (o.result == Outcome::NotConfirmed && !m_refused[k]) {
-      const char* what = m_sentCount[k] == 0 ? "not sent: interrupted"
+      const char* what = m_sentCount[k] == 0 ? "interrupted"
                          : m_sentCount[k] < o.device.commands.size()
                              ? "partly sent: interrupted"
                              : "sent, not checked: interrupted";
