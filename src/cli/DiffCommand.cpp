@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -83,6 +84,11 @@ class DiffObserver final : public DeviceObserver {
       std::fprintf(stderr, "lanorix: %s\n", SharedMacMessage(mac).c_str());
     for (const WatchEvent& event : events) {
       if (WriteLine(WatchEventLine(event, now, m_format))) continue;
+      // A reader that went ends the diff as SIGPIPE would, without a word.
+      if (errno == EPIPE) {
+        Finish(128 + SIGPIPE);
+        return;
+      }
       std::fprintf(stderr, "lanorix: the events could not be written: %s\n", std::strerror(errno));
       Finish(kExitCannotWrite);
       return;

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -32,11 +33,14 @@ int RunWatch(const Invocation& invocation) {
   const unsigned goneAfter = invocation.Number("--gone-after", interval * kGoneAfterIntervals);
 
   WatchRounds::Output output;
-  // Each event reaches a reader at once, also through a pipe. A reader that closed the pipe
-  // ends the program by SIGPIPE, as with any filter.
-  output.line = [](const std::string& line) {
-    return std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
-           std::fflush(stdout) == 0;
+  // Each event reaches a reader at once, also through a pipe.
+  output.line = [loop](const std::string& line) {
+    if (std::fwrite(line.data(), 1, line.size(), stdout) == line.size() && std::fflush(stdout) == 0)
+      return true;
+    // A reader that went ends the watch as SIGPIPE would, without a word.
+    if (errno != EPIPE) return false;
+    loop->Exit(128 + SIGPIPE);
+    return true;
   };
   output.message = [](const std::string& text) {
     std::fprintf(stderr, "lanorix: %s\n", text.c_str());
