@@ -11,6 +11,7 @@
 #include "LanorixVersion.h"
 #include "app/CTarvexApp.h"
 #include "cli/CommandLine.h"
+#include "cli/PasswordInput.h"
 #include "cli/Program.h"
 #include "platform/afx/CFrameWnd.h"
 #include "platform/qt/QtClipboardService.h"
@@ -77,9 +78,13 @@ int RunWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Out of the environment before anything else runs.
+  cli::TakePasswordVariable();
   const cli::Invocation invocation = cli::ReadCommandLine(argc, argv);
   if (const int status = cli::AnswerWithoutRunning(invocation, LANORIX_VERSION); status >= 0)
     return status;
+  // A password may be typed from now on: it is not echoed.
+  cli::QuietTerminalForPassword(invocation);
   if (invocation.Window() && !DisplayAvailable()) {
     std::fprintf(stderr,
                  "lanorix: no display to open the window on (neither DISPLAY nor "

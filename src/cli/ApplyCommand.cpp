@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,19 @@ std::string PlanName(const std::string& path) {
   return path == "-" ? "standard input" : path;
 }
 
+// Appends, growing bytes into a new buffer and wiping the old one: a plan may hold passwords,
+// and a string that grows by itself leaves its old buffers unwiped.
+void AppendWiping(std::string& bytes, const char* more, std::size_t n) {
+  if (bytes.size() + n > bytes.capacity()) {
+    std::string grown;
+    grown.reserve(std::max(bytes.capacity() * 2, bytes.size() + n));
+    grown.assign(bytes);
+    SecureWipe(bytes);
+    bytes.swap(grown);
+  }
+  bytes.append(more, n);
+}
+
 // The file's bytes ("-": standard input's, to its end); false with errno's text when it cannot
 // be read (or is far too large).
 bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
@@ -32,25 +46,26 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
     return false;
   }
   char buffer[65536];
+  bool good = true;
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       error = std::strerror(errno);
-      ::close(fd);
-      return false;
+      good = false;
+      break;
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    AppendWiping(bytes, buffer, static_cast<std::size_t>(n));
     if (bytes.size() > kLargestPlan) {
       error = "larger than 16 MiB: not a plan";
-      ::close(fd);
-      return false;
+      good = false;
+      break;
     }
   }
   SecureWipe(buffer, sizeof buffer);
   ::close(fd);
-  return true;
+  return good;
 }
 
 class ApplySession final : public ChangeSession {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -64,15 +65,31 @@ class DiffObserver final : public DeviceObserver {
     const DeviceTable& devices = m_engine->Devices();
     for (const CDeviceRecord* device : InMachineOrder(devices))
       found.push_back(WatchedOf(*device, devices));
+    if (lost > 0)
+      std::fprintf(stderr, "lanorix: %s\n", DeviceEngine::LostRepliesMessage(lost).c_str());
+    // Silence is no proof that every device went: the request or every reply may have been
+    // lost, or the interface or port is wrong.
+    if (found.empty() && !m_baseline.empty()) {
+      std::fprintf(stderr,
+                   "lanorix: no device answered at all, so nothing is known of the %zu of the "
+                   "baseline (is this the network, the interface and the port it was taken "
+                   "on? --retries N asks again)\n",
+                   m_baseline.size());
+      Finish(kExitNothingAnswered);
+      return;
+    }
     std::vector<std::string> shared;
     const std::vector<WatchEvent> events = DiffEvents(m_baseline, found, &shared);
     const std::time_t now = std::time(nullptr);
-    if (lost > 0)
-      std::fprintf(stderr, "lanorix: %s\n", DeviceEngine::LostRepliesMessage(lost).c_str());
     for (const std::string& mac : shared)
       std::fprintf(stderr, "lanorix: %s\n", SharedMacMessage(mac).c_str());
     for (const WatchEvent& event : events) {
       if (WriteLine(WatchEventLine(event, now, m_format))) continue;
+      // A reader that went ends the diff as SIGPIPE would, without a word.
+      if (errno == EPIPE) {
+        Finish(128 + SIGPIPE);
+        return;
+      }
       std::fprintf(stderr, "lanorix: the events could not be written: %s\n", std::strerror(errno));
       Finish(kExitCannotWrite);
       return;

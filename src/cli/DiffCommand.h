@@ -18,10 +18,14 @@ std::vector<WatchEvent> DiffEvents(const std::vector<WatchedDevice>& baseline,
                                    const std::vector<WatchedDevice>& found,
                                    std::vector<std::string>* shared = nullptr);
 
+// The discovery's request goes this many more times, a second apart, unless --retries says.
+constexpr unsigned kDiffRetries = 2;
+
 // Reads the baseline first, then needs the event loop, timers and network installed. Returns
-// the exit status: 0 no difference, 3 some, 1 when the baseline cannot be read or the local
-// port cannot be bound, 65 when the baseline does not parse (its line on standard error), 74
-// when the events could not be written.
+// the exit status: 0 no difference, 3 some, 1 when the baseline cannot be read, the local port
+// cannot be bound or no device answered at all (then no event is printed: that is not every
+// device gone), 65 when the baseline does not parse (its line on standard error), 74 when the
+// events could not be written.
 int RunDiff(const Invocation& invocation);
 
 }  // namespace cli

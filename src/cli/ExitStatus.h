@@ -18,6 +18,8 @@ constexpr int kExitInterrupted = 130;
 // diff: the network differs from the baseline; its baseline does not parse.
 constexpr int kExitDifference = 3;
 constexpr int kExitDataError = 65;
+// diff: not one device answered, so the network cannot be compared.
+constexpr int kExitNothingAnswered = kExitCannotRun;
 
 // How a subcommand that changes devices ended.
 enum class RunEnd {

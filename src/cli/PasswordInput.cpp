@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -106,15 +107,43 @@ PasswordInput Prompt() {
   return in;
 }
 
+// LANORIX_PASSWORD as it was at start, taken out of the environment then.
+std::string g_variable;
+bool g_variableSet = false;
+
+void WipeVariable() {
+  SecureWipe(g_variable);
+}
+
 bool WillPrompt(const Invocation& invocation) {
   return !invocation.Has("--password-stdin") && !invocation.Has("--password-file") &&
-         std::getenv("LANORIX_PASSWORD") == nullptr && ::isatty(STDIN_FILENO);
+         !g_variableSet && ::isatty(STDIN_FILENO);
 }
 
 }  // namespace
 
+void TakePasswordVariable() {
+  const char* value = std::getenv(kPasswordVariable);
+  if (value == nullptr) return;
+  KeepSecretsOutOfCoreDumps();
+  const std::size_t length = std::strlen(value);
+  g_variable.reserve(length);
+  g_variable.assign(value, length);
+  g_variableSet = true;
+  // The bytes where they stand (/proc/PID/environ shows the first environment's), then the
+  // name, so that no child inherits it.
+  SecureWipe(const_cast<char*>(value), length);
+  ::unsetenv(kPasswordVariable);
+  static const bool wipedAtExit = std::atexit(WipeVariable) == 0;
+  (void)wipedAtExit;
+}
+
 void QuietTerminalForPassword(const Invocation& invocation) {
-  if (!invocation.Has("--dry-run") && WillPrompt(invocation)) QuietTerminal();
+  // The subcommands that send a password are those that take its options.
+  const std::vector<std::string> options = OptionNames(invocation.command);
+  const bool sends = std::find(options.begin(), options.end(), "--password-stdin") != options.end();
+  if (!invocation.Window() && sends && !invocation.Has("--dry-run") && WillPrompt(invocation))
+    QuietTerminal();
 }
 
 void RestoreTerminalEcho() {
@@ -160,8 +189,7 @@ PasswordInput ReadPassword(const Invocation& invocation) {
       in.warnings.push_back(warning);
     return in;
   }
-  if (const char* value = std::getenv("LANORIX_PASSWORD"))
-    return FromBytes(value, std::strlen(value), "LANORIX_PASSWORD");
+  if (g_variableSet) return FromBytes(g_variable.data(), g_variable.size(), kPasswordVariable);
   if (::isatty(STDIN_FILENO)) return Prompt();
   return Fail(PasswordInput::Status::NoSource,
               "no device password: give it with --password-stdin, --password-file FILE or "

@@ -29,6 +29,14 @@ struct PasswordInput {
   ~PasswordInput();
 };
 
+constexpr const char* kPasswordVariable = "LANORIX_PASSWORD";
+
+// First thing at start: when LANORIX_PASSWORD is set, the process becomes non-dumpable, the
+// value is kept for ReadPassword, its bytes in the environment are overwritten and the
+// variable is removed (no other process of the user reads it through /proc, no child
+// inherits it).
+void TakePasswordVariable();
+
 PasswordInput ReadPassword(const Invocation& invocation);
 
 // When the password may be asked for on the terminal (no other source, no dry run), its echo

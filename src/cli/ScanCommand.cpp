@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -25,12 +26,16 @@ class ScanObserver final : public DeviceObserver {
   }
   void OnDiscoveryEnded(std::uint64_t lost) override {
     const std::string text = DeviceListText(m_engine->Devices(), m_format);
-    // A reader that closed the pipe ends the program by SIGPIPE, as with any filter.
     const bool written =
         std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
     const int error = errno;
     if (lost > 0)
       std::fprintf(stderr, "lanorix: %s\n", DeviceEngine::LostRepliesMessage(lost).c_str());
+    // A reader that went ends the scan as SIGPIPE would, without a word, as with any filter.
+    if (!written && error == EPIPE) {
+      Finish(128 + SIGPIPE);
+      return;
+    }
     if (!written) {
       std::fprintf(stderr, "lanorix: the device list could not be written: %s\n",
                    std::strerror(error));

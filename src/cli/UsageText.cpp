@@ -138,6 +138,8 @@ const UsagePart kParts[] = {
     {"watch diff",
      "watch, diff: events, one a line:\n"
      "  --format FORMAT      tsv (the default) or json\n"
+     "  --retries N          diff: send the discovery request N more times, a second apart,\n"
+     "                       while the discovery window is open (default 2)\n"
      "  --interval SECONDS   watch: a discovery every SECONDS (default 10)\n"
      "  --gone-after SECONDS watch: a device whose MAC no reply carried for SECONDS is gone\n"
      "                       (default three intervals; it must be longer than one); it is\n"
@@ -151,8 +153,12 @@ const UsagePart kParts[] = {
      "tabs, the warnings by blanks; changed adds the seven values before. watch prints each\n"
      "line as it happens, says on standard error at the end of each discovery how many replies\n"
      "the full receive buffer lost (a device may seem gone for that), and runs until\n"
-     "interrupted. diff runs one discovery and prints the devices found that differ, by IP\n"
-     "address, then the devices of the baseline not found.\n"
+     "interrupted or its output is closed. diff runs one discovery and prints the devices
+"
+     "found that differ, by IP address, then the devices of the baseline not found; when no
+"
+     "device answered at all it prints none and says so (status 1).
+"
      "\n"},
     {"",
      "  --help               this text; after a subcommand, the part of it for that one\n"
@@ -165,7 +171,8 @@ const UsagePart kParts[] = {
      "devices), when every device changed is verified or a dry run found no problem; 1 when\n"
      "the program could not run (the local port could not be bound: its message goes to\n"
      "standard error; no such interface; --demo's simulator did not start; no display for the\n"
-     "window; diff could not read its baseline); 3 when some device was not confirmed, not\n"
+     "window; diff could not read its baseline or no device answered it); 3 when some device was "
+     "not confirmed, not\n"
      "found or not reached, or diff found a difference; 64 for a bad command line (an unknown\n"
      "option or word, a bad value); 65 when a plan or target was refused and nothing was sent,\n"
      "or diff's baseline does not parse (the line and what is wrong go to standard error); a\n"

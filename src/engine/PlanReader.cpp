@@ -151,9 +151,15 @@ std::string MacText(const MacBytes& mac) {
   return MACAddressText(mac.data());
 }
 
-// Reads one cell of a device line into the entry; false with the error.
-bool ReadCell(Column column, const std::string& raw, PlanEntry& entry, std::string& error) {
+// Reads one cell of a device line into the entry; false with the error. In a plan with a
+// password column a cell is never quoted: a line with a cell too few or too many shifts the
+// password into another column.
+bool ReadCell(Column column, const std::string& raw, PlanEntry& entry, std::string& error,
+              bool quote) {
   const std::string_view cell = Trimmed(raw);
+  const auto shown = [&cell, quote] {
+    return quote ? QuotedCell(cell) : std::string("the cell (not shown: the plan has passwords)");
+  };
   if (cell.empty() && column != Column::Mac) return true;
   switch (column) {
     case Column::Mac:
@@ -165,7 +171,7 @@ bool ReadCell(Column column, const std::string& raw, PlanEntry& entry, std::stri
       }
       MacBytes mac{};
       if (!ParseTypedMACAddress(cell, mac.data())) {
-        error = std::string(name) + ": " + QuotedCell(cell) +
+        error = std::string(name) + ": " + shown() +
                 " is not a MAC address (six hexadecimal pairs, like 00-1A-2B-3C-4D-5E)";
         return false;
       }
@@ -181,7 +187,7 @@ bool ReadCell(Column column, const std::string& raw, PlanEntry& entry, std::stri
       const char* name = column == Column::Ip ? "ip" : column == Column::Mask ? "mask" : "gateway";
       std::uint32_t value = 0;
       if (!ParseTypedIPAddress(cell, value)) {
-        error = std::string(name) + ": " + QuotedCell(cell) +
+        error = std::string(name) + ": " + shown() +
                 " is not an IPv4 address (four numbers 0 to 255, like 10.0.0.5)";
         return false;
       }
@@ -198,7 +204,7 @@ bool ReadCell(Column column, const std::string& raw, PlanEntry& entry, std::stri
       for (char& c : word)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       if (word != "yes" && word != "no") {
-        error = "restore: " + QuotedCell(cell) + " is neither yes nor no";
+        error = "restore: " + shown() + " is neither yes nor no";
         return false;
       }
       entry.restore = word == "yes";
@@ -232,6 +238,16 @@ PlanText ReadPlan(std::string_view text) {
       return plan;
     }
     bool hasMac = false;
+    // A device line where the header belongs may hold a password: none of it is quoted.
+    for (const std::string& raw : record.cells) {
+      MacBytes mac{};
+      if (ParseTypedMACAddress(Trimmed(raw), mac.data())) {
+        plan.errors.push_back(LineText(record.line) +
+                              "no header: a plan starts with a line such as mac,ip,mask,gateway");
+        for (std::string& cell : record.cells) SecureWipe(cell);
+        return plan;
+      }
+    }
     for (const std::string& raw : record.cells) {
       Column column;
       const std::string_view name = Trimmed(raw);
@@ -283,7 +299,7 @@ PlanText ReadPlan(std::string_view text) {
     bool good = true;
     for (std::size_t k = 0; k < columns.size() && good; ++k)
       good = ReadCell(columns[k], k < record.cells.size() ? record.cells[k] : std::string(), entry,
-                      error);
+                      error, !plan.hasPasswordColumn);
     for (std::string& cell : record.cells) SecureWipe(cell);
     if (!good) {
       plan.errors.push_back(at + error);

@@ -118,6 +118,7 @@ void PlanRun::WipePasswords() {
 
 void PlanRun::Start(std::string password) {
   m_password = std::move(password);
+  SecureWipe(password);  // a short string's move copies its bytes
   m_oldMaxRate = m_engine.MaxRate();
   m_oldInterfaces = m_engine.DiscoveryInterfaces();
   m_engine.SetMaxRate(m_settings.maxRate);
@@ -308,7 +309,7 @@ void PlanRun::Stop() {
       o.result = Outcome::NotConfirmed;
       o.detail = WithWarnings("sent, not checked: interrupted", o.device);
     } else if (o.result == Outcome::NotConfirmed && !m_refused[k]) {
-      const char* what = m_sentCount[k] == 0 ? "not sent: interrupted"
+      const char* what = m_sentCount[k] == 0 ? "interrupted"
                          : m_sentCount[k] < o.device.commands.size()
                              ? "partly sent: interrupted"
                              : "sent, not checked: interrupted";

@@ -3,7 +3,8 @@
 # and the password read before the first datagram. End of input before a line is no password
 # (64, nothing sent, not even a discovery request), an empty line is the empty password; a
 # command log or an undo plan that cannot be written sends nothing (74); the prompt on a
-# terminal comes before the discovery and does not echo.
+# terminal comes before the discovery and does not echo. An undo file never replaces a file.
+# LANORIX_PASSWORD is gone from the environment while the run goes on.
 # usage: test_cli_inputs.sh <lanorix binary> <devsim binary>
 set -u
 lanorix=$1
@@ -96,7 +97,9 @@ $(ls "$state/lanorix")"
 before=$(heard)
 cat >"$work/prompt.py" <<'EOF'
 import os, pty, sys, time
-argv, log, before = sys.argv[3:], sys.argv[1], int(sys.argv[2])
+# prompt.py LOG HEARD-BEFORE TYPED COMMAND...: TYPED is what is typed at the prompt ("EOF":
+# Ctrl+D on an empty line).
+argv, log, before, typed = sys.argv[4:], sys.argv[1], int(sys.argv[2]), sys.argv[3]
 pid, fd = pty.fork()
 if pid == 0:
     os.execvp(argv[0], argv)
@@ -109,7 +112,7 @@ if b"Device password: " not in seen:
 with open(log) as f:
     if sum(1 for _ in f) != before:
         sys.exit("a datagram went out before the prompt")
-os.write(fd, b"pw-21\n")
+os.write(fd, b"\x04" if typed == "EOF" else typed.encode() + b"\n")
 rest = b""
 while True:
     try:
@@ -120,16 +123,39 @@ while True:
         break
     rest += chunk
 _, wstatus = os.waitpid(pid, 0)
-if b"pw-21" in seen + rest:
+if typed != "EOF" and typed.encode() in seen + rest:
     sys.exit("the password was echoed")
 sys.stdout.write((seen + rest).decode(errors="replace"))
 sys.exit(os.waitstatus_to_exitcode(wstatus))
 EOF
+# Ctrl+D at the prompt is no password: nothing is sent.
 timeout 120 ip netns exec "$NETNS_HOST" env XDG_STATE_HOME="$state" python3 "$work/prompt.py" \
-  "$work/seg1.log" "$before" "$lanorix" set-ip 00-1A-2B-30-00-02 --ip 10.77.1.31 \
+  "$work/seg1.log" "$before" EOF "$lanorix" set-ip 00-1A-2B-30-00-02 --ip 10.77.1.31 \
+  --undo-file "$work/undo2.csv" >"$work/ctrl-d.out" 2>&1
+status=$?
+((status == 64)) || fail "Ctrl+D: status $status, not 64"
+[[ $(heard) -eq $before ]] || fail "Ctrl+D: something was sent"
+timeout 120 ip netns exec "$NETNS_HOST" env XDG_STATE_HOME="$state" python3 "$work/prompt.py" \
+  "$work/seg1.log" "$before" pw-21 "$lanorix" set-ip 00-1A-2B-30-00-02 --ip 10.77.1.31 \
   --undo-file "$work/undo2.csv" >"$work/prompt.out" 2>&1
 status=$?
 ((status == 0)) || fail "prompt: status $status"
 grep -q 'verified' "$work/prompt.out" || fail "prompt: not verified"
+
+# 6. LANORIX_PASSWORD is out of the environment while the run goes on (/proc/PID/environ).
+before=$(heard)
+ip netns exec "$NETNS_HOST" env XDG_STATE_HOME="$state" LANORIX_PASSWORD=pw-21 "$lanorix" \
+  set-ip 00-1A-2B-30-00-02 --ip 10.77.1.33 --undo-file "$work/undo3.csv" </dev/null \
+  >"$work/variable.out" 2>"$work/variable.err" &
+pid=$!
+e2e_track "$pid"
+heard_since() { (($(heard) > $1)); }
+e2e_await 30 heard_since "$before" || fail "variable: no discovery"
+tr '\0' '\n' <"/proc/$pid/environ" >"$work/environ.txt"
+grep -q 'pw-21' "$work/environ.txt" && fail "variable: the password is in /proc/PID/environ"
+grep -q 'XDG_STATE_HOME' "$work/environ.txt" || fail "variable: the environment was not read"
+wait "$pid"
+status=$?
+((status == 0)) || fail "variable: status $status"
 
 echo "PASS: no password, no log and no undo place send nothing; the prompt comes first"

@@ -1,8 +1,11 @@
 // Where the command line's password comes from: the end of the input before a line is no
 // password at all, which must never be taken for the empty one.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cli/CommandLine.h"
@@ -45,6 +48,24 @@ TEST(PasswordInputFile, EndBeforeALineIsNoPasswordAndAnEmptyLineTheEmptyOne) {
     }
   }
   std::remove(path.c_str());
+}
+
+TEST(PasswordInputVariable, IsTakenOutOfTheEnvironmentAtStartAndStillRead) {
+  ::setenv("LANORIX_PASSWORD", "Var-pw1", 1);
+  const char* inEnvironment = std::getenv("LANORIX_PASSWORD");
+  ASSERT_NE(inEnvironment, nullptr);
+  const char* const bytes = inEnvironment;
+  cli::TakePasswordVariable();
+  EXPECT_EQ(std::getenv("LANORIX_PASSWORD"), nullptr);
+  EXPECT_EQ(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
+  for (char** e = environ; *e != nullptr; ++e)
+    EXPECT_EQ(std::string(*e).find("Var-pw1"), std::string::npos) << *e;
+  // Where the value stood, nothing of it is left (what /proc/PID/environ would show).
+  EXPECT_EQ(std::string(bytes, 7).find_first_not_of('\0'), std::string::npos);
+  const char* argv[] = {"lanorix", "reset", "10.0.0.5"};
+  const cli::PasswordInput in = cli::ReadPassword(cli::ReadCommandLine(3, argv));
+  EXPECT_EQ(in.status, cli::PasswordInput::Status::Read) << in.error;
+  EXPECT_EQ(in.password, "Var-pw1");
 }
 
 }  // namespace

@@ -193,10 +193,9 @@ TEST_F(AssignAddresses, CloseWhileItRunsStopsItFirst) {
     User::Click(d, IDC_ASSIGN_SEND);
     User::Click(d, IDCANCEL);
     EXPECT_FALSE(d.IsModalEnded()) << "the first Close stops the run";
-    EXPECT_EQ(Table(d)[1].rfind("New-2|00-1A-2B-00-00-02|10.0.0.254|10.0.0.31|not-confirmed: not "
-                                "sent: interrupted",
-                                0),
-              0u)
+    EXPECT_EQ(
+        Table(d)[1].rfind("New-2|00-1A-2B-00-00-02|10.0.0.254|10.0.0.31|not-sent: interrupted", 0),
+        0u)
         << Table(d)[1];
     clock.Advance(5000);
     User::Click(d, IDCANCEL);

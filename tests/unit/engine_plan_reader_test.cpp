@@ -149,6 +149,28 @@ TEST(PlanPasswords, AreNeverRepeatedAndLongOnesAreRefused) {
   EXPECT_TRUE(plan.hasPasswordColumn);
 }
 
+TEST(PlanPasswords, AShiftedLineNeverShowsItsPasswordInAMessage) {
+  // A cell too few or too many moves the password into a column that is checked and quoted.
+  const char* const plans[] = {
+      "mac,ip,password\n00-1A-2B-3C-4D-01,Se7ret!k\n",
+      "mac,ip,mask,password\n00-1A-2B-3C-4D-01,10.0.0.5,Se7ret!k\n",
+      "mac,new_mac,password\n00-1A-2B-3C-4D-01,Se7ret!k,\n",
+      "mac,restore,password\n00-1A-2B-3C-4D-01,Se7ret!k\n",
+      "password,mac\nSe7ret!k\n",
+      // The header forgotten: the first device line stands where it belongs.
+      "00-1A-2B-3C-4D-01,10.0.0.5,Se7ret!k\n",
+  };
+  for (const char* csv : plans) {
+    const PlanText plan = ReadPlan(csv);
+    ASSERT_FALSE(plan.Ok()) << csv;
+    for (const std::string& error : plan.errors)
+      EXPECT_EQ(error.find("Se7ret"), std::string::npos) << error;
+  }
+  EXPECT_EQ(ReadPlan("mac,ip,password\n00-1A-2B-3C-4D-01,Se7ret!k\n").errors.front(),
+            "line 2: ip: the cell (not shown: the plan has passwords) is not an IPv4 address "
+            "(four numbers 0 to 255, like 10.0.0.5)");
+}
+
 TEST(PlanWriter, WritesWhatReadsBackTheSameAndNoPassword) {
   const PlanText plan = ReadPlan(
       "mac,ip,mask,gateway,new_mac,name,restore,password\n"

@@ -254,7 +254,7 @@ TEST_F(PlanRunTest, AStoppedRunSaysWhatWasSentAndWhatNot) {
   run->Stop();
   EXPECT_EQ(Commands().size(), 1u);
   EXPECT_EQ(Results(), (std::vector<std::string>{"A not-confirmed: sent, not checked: interrupted",
-                                                 "B not-confirmed: not sent: interrupted"}));
+                                                 "B not-sent: interrupted"}));
   Advance(10000);
   EXPECT_EQ(Commands().size(), 1u) << "nothing more after a stop";
 }
