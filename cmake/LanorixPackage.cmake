@@ -15,8 +15,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LANORIX_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's Wayland platform: without it a Wayland desktop runs the program through XWayland, drawn
-# at a whole scale and stretched (blurred) at a fractional one.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+# at a whole scale and stretched (blurred) at a fractional one. Qt's own catalogs translate the
+# buttons of message boxes and the file and print dialogs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
+# The Traditional Chinese window needs a font with its characters; without one it shows boxes.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk | fonts-arphic-uming")
 # Applies lib/sysctl.d/30-lanorix.conf on install (the system does from the next start on).
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${LANORIX_PACKAGING_DIR}/debian/postinst)
 # Files 0644 and directories 0755 whatever the builder's umask; control files as dpkg wants.

@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake g++ ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   fonts-dejavu-core fonts-wqy-microhei
 )
 if [[ ${1:-} == --test ]]; then

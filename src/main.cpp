@@ -3,6 +3,7 @@
 // to a subcommand or runs the window.
 #include <QApplication>
 #include <QCoreApplication>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,10 @@
 #include "platform/qt/QtPrinterService.h"
 #include "platform/qt/QtTimerService.h"
 #include "platform/qt/QtTrace.h"
+#include "platform/qt/QtTranslationService.h"
+#include "platform/system/ResourceTexts.h"
+#include "platform/system/Translation.h"
+#include "platform/system/UserLanguages.h"
 #include "res/ProgramResources.h"
 
 namespace {
@@ -105,6 +110,10 @@ int main(int argc, char** argv) {
     qapp = std::make_unique<QCoreApplication>(subcommandArgc, argv);
   }
   QCoreApplication::setApplicationName("Lanorix");
+  // Qt took the user's locale for everything; system error texts (strerror) stay English, for
+  // they land in the command log and in output that scripts read. The window's language comes
+  // from its own catalogs, which read the locale variables themselves.
+  std::setlocale(LC_MESSAGES, "C");
   // LANORIX_TRACE=FILE: what the event loop did, for the benchmarks; unset, nothing.
   QtTrace::Start();
 
@@ -115,11 +124,16 @@ int main(int argc, char** argv) {
   std::unique_ptr<QtDesktopService> desktop;
   std::unique_ptr<QtPrinterService> printer;
   std::unique_ptr<QtClipboardService> clipboard;
+  // Only the window speaks the user's language: a subcommand's output is the same everywhere.
+  std::unique_ptr<QtTranslationService> translator;
   if (invocation.Window()) {
     modal = std::make_unique<QtModalDriver>();
     desktop = std::make_unique<QtDesktopService>();
     printer = std::make_unique<QtPrinterService>();
     clipboard = std::make_unique<QtClipboardService>();
+    translator = std::make_unique<QtTranslationService>();
+    if (!translator->Load(UserLanguages(std::getenv), QtTranslationService::CatalogFolders()))
+      translator.reset();
   }
   PlatformServices qt;
   qt.timers = &timers;
@@ -130,9 +144,11 @@ int main(int argc, char** argv) {
   qt.printer = printer.get();
   qt.clipboard = clipboard.get();
   ScopedServices services(qt);
+  ScopedTranslator translation(translator.get());
 
   // Texts, menus and pictures: the subcommands' messages and headings come from there too.
   RegisterProgramResources();
+  if (translator != nullptr) TranslateMenusAndDialogs(*translator);
   cli::Program program(invocation);
   if (!program.Begin()) return cli::kExitCannotRun;
   const int status = invocation.Window() ? RunWindow() : program.RunCommand();

@@ -7,6 +7,7 @@
 #include "res/ArrowBitmaps.h"
 #include "res/DialogTemplates.h"
 #include "res/EmbeddedImages.h"
+#include "res/FixedTexts.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
 
@@ -138,4 +139,5 @@ void RegisterProgramResources() {
   RegisterAboutTemplate();
   RegisterArrowBitmaps();
   RegisterDialogTemplates();
+  RegisterFixedTexts();
 }

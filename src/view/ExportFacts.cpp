@@ -1,6 +1,7 @@
 #include "view/ExportFacts.h"
 
 #include "devices/CDeviceRecord.h"
+#include "platform/system/ResourceTexts.h"
 #include "platform/system/Resources.h"
 #include "res/ResourceIds.h"
 #include "view/CTarvexView.h"
@@ -38,10 +39,11 @@ std::vector<DeviceFacts> CollectDeviceFacts(CTarvexView& view, ExportRows rows) 
   return facts;
 }
 
+// As the table writes them, whatever the window's language: programs read these headings.
 std::array<std::string, 6> ExportColumnHeadings() {
-  return {AfxLoadString(IDS_DEVICE_NAME), AfxLoadString(IDS_IP_ADDRESS),
-          AfxLoadString(IDS_SUBNET_MASK), AfxLoadString(IDS_GATEWAY_IP),
-          AfxLoadString(IDS_MAC),         AfxLoadString(IDS_VERSION)};
+  return {AfxLoadSourceString(IDS_DEVICE_NAME), AfxLoadSourceString(IDS_IP_ADDRESS),
+          AfxLoadSourceString(IDS_SUBNET_MASK), AfxLoadSourceString(IDS_GATEWAY_IP),
+          AfxLoadSourceString(IDS_MAC),         AfxLoadSourceString(IDS_VERSION)};
 }
 
 std::string ExportDeviceList(CTarvexView& view, ExportFormat format) {

@@ -55,6 +55,8 @@ expected=(
   usr/share/lanorix/schemas/outcome.schema.json
   usr/share/lanorix/schemas/scan.schema.json
   usr/share/lanorix/schemas/watch-event.schema.json
+  usr/share/lanorix/translations/lanorix_de.qm
+  usr/share/lanorix/translations/lanorix_zh_TW.qm
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app.png")
@@ -118,6 +120,8 @@ dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" ||
   fail "the package's library dependencies were not computed"
 dpkg-deb -f "$deb" Recommends | grep -qw "qt6-wayland" ||
   fail "the package does not recommend Qt's Wayland platform (qt6-wayland)"
+dpkg-deb -f "$deb" Depends | grep -qw "fonts-wqy-microhei" ||
+  fail "the package does not depend on a font for the Traditional Chinese window"
 mkdir "$work/unpacked" && dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x"
 # The receive-buffer ceiling: one setting, applied on install by the package's postinst.
 grep -qx 'net.core.rmem_max = 8388608' "$work/unpacked/usr/lib/sysctl.d/30-lanorix.conf" ||

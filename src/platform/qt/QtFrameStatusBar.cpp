@@ -1,5 +1,6 @@
 #include "QtFrameStatusBar.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 
@@ -66,7 +67,8 @@ void QtFrameStatusBar::SyncPane(int index) {
   const bool lockIndicator = (p.style & SBPS_STRETCH) == 0 && p.id != ID_INDICATOR_EXT;
   const QString name = lockIndicator
                            ? QString::fromStdString(AfxLoadString(p.id)) +
-                                 (shown ? QStringLiteral(": on") : QStringLiteral(": off"))
+                                 (shown ? QCoreApplication::translate("StatusBar", ": on")
+                                        : QCoreApplication::translate("StatusBar", ": off"))
                            : QString();
   if (label->accessibleName() != name) label->setAccessibleName(name);
   if ((p.style & SBPS_STRETCH) == 0) {

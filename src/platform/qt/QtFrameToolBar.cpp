@@ -1,6 +1,7 @@
 #include "QtFrameToolBar.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QPaintEvent>
@@ -46,9 +47,9 @@ QtFrameToolBar::QtFrameToolBar(CToolBar& bar, CFrameWnd& frame, QWidget* parent)
   BuildButtons();
   // The button that shows the buttons a narrow window has no room for is a picture too.
   if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
-    more->setAccessibleName(QStringLiteral("More Tools"));
+    more->setAccessibleName(QCoreApplication::translate("Toolbar", "More Tools"));
     more->setAccessibleDescription(
-        QStringLiteral("The toolbar buttons the window has no room for"));
+        QCoreApplication::translate("Toolbar", "The toolbar buttons the window has no room for"));
     more->setToolTip(more->accessibleName());
   }
   bar.SetObserver(this);

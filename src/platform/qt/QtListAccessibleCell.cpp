@@ -1,5 +1,7 @@
 #include "QtListAccessibleCell.h"
 
+#include <QCoreApplication>
+
 #include "QtListAccessible.h"
 #include "QtListHost.h"
 
@@ -35,8 +37,8 @@ QString QtListAccessibleCell::text(QAccessible::Text type) const {
       // The sort arrow, which is only drawn, in words.
       if (isHeader()) {
         const int direction = list.headerSortDirection(m_column);
-        if (direction > 0) return QStringLiteral("sorted ascending");
-        if (direction < 0) return QStringLiteral("sorted descending");
+        if (direction > 0) return QCoreApplication::translate("List", "sorted ascending");
+        if (direction < 0) return QCoreApplication::translate("List", "sorted descending");
         return QString();
       }
       // What the row's tooltip tells (a device's hints), for those who cannot hover.

@@ -1,5 +1,8 @@
 #include "Resources.h"
 
+#include "platform/system/ResourceTexts.h"
+#include "platform/system/Translation.h"
+
 ResourceTable& ResourceTable::Get() {
   static ResourceTable table;
   return table;
@@ -13,6 +16,9 @@ bool AfxLoadString(UINT id, std::string& out) {
     return false;
   }
   out = it->second;
+  if (TranslationService* translator = AfxTranslator();
+      translator != nullptr && IsTranslatable(out))
+    out = translator->Translate(kStringTableContext, out);
   return true;
 }
 

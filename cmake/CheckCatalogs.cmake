@@ -1,0 +1,32 @@
+# cmake -DLUPDATE=... -DSOURCES=a;b -DCATALOGS=x.ts;y.ts -DWORK=dir -P CheckCatalogs.cmake
+# Brings a copy of each catalog up to date with the sources (lupdate adds a missing text as
+# unfinished) and fails on any entry that is unfinished or empty, naming it.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(failed 0)
+foreach(ts IN LISTS CATALOGS)
+  get_filename_component(name ${ts} NAME)
+  set(copy ${WORK}/${name})
+  file(COPY_FILE ${ts} ${copy})
+  execute_process(COMMAND ${LUPDATE} -silent -locations none ${SOURCES} -ts ${copy}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    message(SEND_ERROR "${name}: lupdate failed (${status}): ${output}")
+    set(failed 1)
+    continue()
+  endif()
+  file(READ ${copy} xml)
+  # A source never holds a raw '<' (the XML escapes it), so [^<]* stays inside one element.
+  set(entry "<source>([^<]*)</source>[ \t\r\n]*(<comment>[^<]*</comment>[ \t\r\n]*)?")
+  string(REGEX MATCHALL "${entry}<translation type=\"unfinished\"" unfinished "${xml}")
+  string(REGEX MATCHALL "${entry}<translation></translation>" empty "${xml}")
+  foreach(match IN LISTS unfinished empty)
+    string(REGEX REPLACE "^<source>([^<]*)</source>.*" "\\1" text "${match}")
+    message("${name}: no translation for \"${text}\"")
+    set(failed 1)
+  endforeach()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "The catalogs are not complete: run the lanorix_update_catalogs target and translate what it marks unfinished.")
+endif()
+message(STATUS "Every text of the program is translated in: ${CATALOGS}")
