@@ -153,12 +153,9 @@ const UsagePart kParts[] = {
      "tabs, the warnings by blanks; changed adds the seven values before. watch prints each\n"
      "line as it happens, says on standard error at the end of each discovery how many replies\n"
      "the full receive buffer lost (a device may seem gone for that), and runs until\n"
-     "interrupted or its output is closed. diff runs one discovery and prints the devices
-"
-     "found that differ, by IP address, then the devices of the baseline not found; when no
-"
-     "device answered at all it prints none and says so (status 1).
-"
+     "interrupted or its output is closed. diff runs one discovery and prints the devices\n"
+     "found that differ, by IP address, then the devices of the baseline not found; when no\n"
+     "device answered at all it prints none and says so (status 1).\n"
      "\n"},
     {"",
      "  --help               this text; after a subcommand, the part of it for that one\n"
