@@ -5,6 +5,9 @@
 // remembers it only when the user turns it on; turned off, it is removed from there again.
 #include <cstring>
 #include <ctime>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/afx/CWinApp.h"
@@ -69,7 +72,9 @@ void CTarvexView::StartWatching() {
   const std::uint64_t now = NowMs();
   const std::time_t wall = std::time(nullptr);
   for (int row = 0; row < GetListCtrl().GetItemCount(); ++row)
-    if (const CDeviceRecord* device = RowDevice(row)) m_pWatched->Heard(device, now, wall);
+    if (const CDeviceRecord* device = RowDevice(row))
+      m_pWatched->Heard(device, device->IPKey(), now, wall);
+  m_pWatched->StartRound(now);
   SetTimer(TIMER_WATCH, static_cast<UINT>(WatchedRows::INTERVAL_MS), nullptr);
 }
 
@@ -95,18 +100,49 @@ void CTarvexView::RememberWatching(bool on) {
 void CTarvexView::OnWatchTick() {
   if (!m_pWatched || !m_pEngine) return;
   if (m_pWatched->Sweep(NowMs())) {
+    DropOldQuietRows();
     Invalidate(FALSE);
     ShowOnlineCount(WatchedOnline());
   }
+  // The records of rows that went are let go here, where no list of them is being walked.
+  m_pEngine->ReleaseForgotten();
   // Rows that come from now on are news.
   m_pWatched->MarkNewRows(true);
+  m_pWatched->StartRound(NowMs());
   // A port that another program took in between is told once (the port message), not every
   // interval: the watch stops, as if turned off for now; the profile keeps what the user chose.
   if (!m_pEngine->Rediscover(DeviceEngine::ListHandling::Keep)) StopWatching();
 }
 
+void CTarvexView::DropOldQuietRows() {
+  const std::vector<const void*> old = m_pWatched->QuietBeyond(WatchedRows::MAX_QUIET_ROWS);
+  if (old.empty()) return;
+  const std::unordered_set<const void*> dropped(old.begin(), old.end());
+  CListCtrl& list = GetListCtrl();
+  for (int row = list.GetItemCount() - 1; row >= 0; --row)
+    if (dropped.count(RowDevice(row)) != 0) list.DeleteItem(row);
+}
+
+void CTarvexView::ReplaceRowsOfSameDevice(CDeviceRecord* const* devices, std::size_t count) {
+  // A device is one row, known by its MAC address: a reply that changed replaces the row of
+  // the one heard before. Rows heard in this round stay: devices that share a MAC address
+  // (fresh from the factory) answer together and each keeps its row.
+  std::unordered_map<std::string_view, const CDeviceRecord*> byMac;
+  for (std::size_t i = 0; i < count; ++i)
+    byMac.emplace(devices[i]->FieldView(CDeviceRecord::MAC_ADDRESS), devices[i]);
+  CListCtrl& list = GetListCtrl();
+  for (int row = list.GetItemCount() - 1; row >= 0; --row) {
+    const CDeviceRecord* old = RowDevice(row);
+    if (old == nullptr || m_pWatched->HeardThisRound(old)) continue;
+    auto it = byMac.find(old->FieldView(CDeviceRecord::MAC_ADDRESS));
+    if (it == byMac.end() || it->second == old) continue;
+    m_pWatched->TakeOver(old, it->second);
+    list.DeleteItem(row);
+  }
+}
+
 void CTarvexView::WatchHeard(const CDeviceRecord& device) {
-  if (m_pWatched && m_pWatched->Heard(&device, NowMs(), std::time(nullptr))) {
+  if (m_pWatched && m_pWatched->Heard(&device, device.IPKey(), NowMs(), std::time(nullptr))) {
     Invalidate(FALSE);
     ShowOnlineCount(WatchedOnline());
   }
@@ -122,7 +158,7 @@ BOOL CTarvexView::OnRowInserted(NMHDR* pNMHDR, LRESULT*) {
   const auto* row = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
   if (m_pWatched && row != nullptr)
     if (const CDeviceRecord* device = RowDevice(row->iItem))
-      m_pWatched->Heard(device, NowMs(), std::time(nullptr));
+      m_pWatched->Heard(device, device->IPKey(), NowMs(), std::time(nullptr));
   return FALSE;
 }
 

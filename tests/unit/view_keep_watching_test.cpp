@@ -4,6 +4,7 @@
 // list behaves as it always did.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <regex>
 #include <string>
@@ -185,6 +186,110 @@ TEST_F(KeepWatching, APortTakenInBetweenIsToldOnceAndStopsTheWatch) {
   EXPECT_EQ(modal.Prompts()[0].text, "Socket port '4000' Open fail ！");
   EXPECT_FALSE(Watching());
   EXPECT_EQ(profile.values[kKey], std::vector<std::uint8_t>{1});
+}
+
+TEST_F(KeepWatching, ADeviceWhoseReplyChangedIsOneRowThatCommandsReach) {
+  Receive(Dev("A", 1));
+  Receive(Dev("B", 2));
+  Command(ID_VIEW_KEEP_WATCHING);
+  clock.Advance(10000);
+  Device moved = Dev("A", 1);
+  moved.ip[3] = 50;  // another program gave it another address
+  Receive(moved);
+  Receive(Dev("B", 2));
+  ASSERT_EQ(Names(), (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(Text(RowOf("A"), 1), "10.0.0.50") << "its reply of today replaces the old row";
+  EXPECT_FALSE(IsNew("A")) << "the same device, not a new one";
+  EXPECT_EQ(StatusBar().GetPaneText(4), "Online : 2");
+  clock.Advance(40000);
+  EXPECT_EQ(RowCount(), 2) << "no old row left to go quiet";
+
+  // A command on it is not refused as one that cannot be told apart.
+  Receive(moved);
+  Select(RowOf("A"));
+  Command(ID_SOFT_RESET);
+  for (const auto& prompt : modal.Prompts())
+    EXPECT_EQ(prompt.text.find("cannot be told apart"), std::string::npos) << prompt.text;
+}
+
+TEST_F(KeepWatching, DevicesThatShareAMacKeepTheirRowsAndAQuietOneStandsInNoWay) {
+  Command(ID_VIEW_KEEP_WATCHING);
+  clock.Advance(10000);
+  // Fresh from the factory: two devices with one MAC address answer in the same round.
+  Device clone = Dev("Clone", 1);
+  clone.ip[3] = 9;
+  Receive(Dev("A", 1));
+  Receive(clone);
+  EXPECT_EQ(RowCount(), 2);
+  clock.Advance(10000);
+  Receive(clone);
+  Receive(Dev("A", 1));
+  EXPECT_EQ(RowCount(), 2);
+
+  // While both answer, a command that names A by its MAC address would reach both: refused.
+  Select(RowOf("A"));
+  modal.AnswerMessageBox();
+  Command(ID_SOFT_RESET);
+  ASSERT_EQ(modal.Prompts().size(), 1u);
+  EXPECT_NE(modal.Prompts()[0].text.find("cannot be told apart"), std::string::npos);
+
+  // The clone went quiet: its row stays, greyed, but it takes no part in the check.
+  for (int round = 0; round < 4; ++round) {
+    clock.Advance(10000);
+    Receive(Dev("A", 1));
+  }
+  ASSERT_NE(Tip("Clone"), "");
+  Select(RowOf("A"));
+  Command(ID_SOFT_RESET);
+  ASSERT_GE(modal.Prompts().size(), 2u);
+  EXPECT_EQ(modal.Prompts()[1].text.find("cannot be told apart"), std::string::npos)
+      << modal.Prompts()[1].text;
+}
+
+TEST_F(KeepWatching, ADuplicateAddressHintGoesWhenItsTwinGoesQuiet) {
+  Device twin = Dev("Twin", 7);
+  twin.ip[3] = 1;  // A's address, its own MAC
+  Receive(Dev("A", 1));
+  Receive(twin);
+  Command(ID_VIEW_KEEP_WATCHING);
+  auto codes = [this](const std::string& name) {
+    std::string joined;
+    for (const char* code : view->HintCodes(RowOf(name))) joined += std::string(code) + " ";
+    return joined;
+  };
+  ASSERT_EQ(codes("A"), "duplicate-ip ");
+  for (int round = 0; round < 4; ++round) {
+    clock.Advance(10000);
+    Receive(Dev("A", 1));
+  }
+  EXPECT_EQ(codes("A"), "") << "its twin has gone quiet";
+  EXPECT_EQ(view->HintText(RowOf("A")), "");
+  EXPECT_EQ(codes("Twin"), "duplicate-ip ") << "a quiet row's address is taken by one heard";
+  Receive(twin);
+  EXPECT_EQ(codes("A"), "duplicate-ip ") << "heard again, it counts again";
+}
+
+TEST_F(KeepWatching, RepliesWithEverNewMacAddressesDoNotGrowTheListWithoutEnd) {
+  Command(ID_VIEW_KEEP_WATCHING);
+  const std::size_t wave = WatchedRows::MAX_QUIET_ROWS / 2 + 100;
+  std::uint32_t serial = 0;
+  for (int w = 0; w < 4; ++w) {
+    clock.Advance(10000);
+    for (std::size_t k = 0; k < wave; ++k, ++serial) {
+      Device d = Dev("Forged", 1);
+      std::memcpy(d.mac + 2, &serial, 4);
+      d.ip[2] = static_cast<BYTE>(serial >> 8);
+      d.ip[3] = static_cast<BYTE>(serial);
+      network.Inject(4000, d.Reply());
+    }
+    network.Deliver();
+    clock.Advance(40000);  // quiet, every one of them
+  }
+  clock.Advance(10000);
+  EXPECT_LE(static_cast<std::size_t>(RowCount()), WatchedRows::MAX_QUIET_ROWS);
+  EXPECT_LE(view->Watched()->Count(), WatchedRows::MAX_QUIET_ROWS);
+  EXPECT_LE(view->RecordCount(), WatchedRows::MAX_QUIET_ROWS) << "the records of rows gone go";
+  EXPECT_EQ(StatusBar().GetPaneText(4), "Online : 0");
 }
 
 class KeepWatchingRemembered : public ViewFixture {};
