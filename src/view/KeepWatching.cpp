@@ -106,6 +106,9 @@ void CTarvexView::OnWatchTick() {
   }
   // The records of rows that went are let go here, where no list of them is being walked.
   m_pEngine->ReleaseForgotten();
+  // A command's check runs its course: no round cuts its discovery short or starts before the
+  // re-scan that checks it; the next tick tries again.
+  if (m_pEngine->ChangesPending()) return;
   // Rows that come from now on are news.
   m_pWatched->MarkNewRows(true);
   m_pWatched->StartRound(NowMs());
