@@ -203,7 +203,7 @@ def context_menu_from_keyboard(app, table):
               for i in items if i is not None and i.get_name()}
     print("  menu:", states)
     check(list(states)[:5] == ["Modify IP", "Modify MAC", "Web Browser", "Soft Reset",
-                               "Update Firmware "], "the device commands first")
+                               "Update Firmware"], "the device commands first")
     check(all(states[name] for name in list(states)[:5]),
           "device commands enabled for the selected row")
     # The first item is active: one Enter runs Modify IP.
