@@ -3,6 +3,8 @@
 // its tooltip; a row that comes from the first watched discovery on is marked until selected.
 // A Refresh empties the list as always and its rows are the new starting point. The profile
 // remembers it only when the user turns it on; turned off, it is removed from there again.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -33,10 +35,32 @@ COLORREF Mix(COLORREF a, COLORREF b, int share) {
              channel(GetBValue(a), GetBValue(b)));
 }
 
-// A quiet row's text halfway to the background; a new row's background a quarter green: both
-// readable on light and dark backgrounds, the sort column's tint included.
+// The relative luminance of a colour and the contrast ratio of two, as WCAG 2 defines them.
+double Luminance(COLORREF c) {
+  auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) +
+         0.0722 * linear(GetBValue(c));
+}
+double ContrastRatio(COLORREF a, COLORREF b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A quiet row's text goes halfway to the background, or less far where that would read below
+// 4.5:1 (a hint's colour is nearer the background than plain text is); a new row's background
+// is a quarter green. Both readable on light and dark backgrounds, the sort column's tint
+// included.
 COLORREF QuietText(COLORREF text, COLORREF background) {
-  return Mix(text, background, 128);
+  constexpr double kReadable = 4.5;
+  for (int share = 128; share < 256; share += 4) {
+    const COLORREF mixed = Mix(text, background, share);
+    if (ContrastRatio(mixed, background) >= kReadable) return mixed;
+  }
+  return text;
 }
 COLORREF NewBackground(COLORREF background) {
   return Mix(RGB(0x2E, 0xA0, 0x43), background, 64);

@@ -4,6 +4,8 @@
 // list behaves as it always did.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <regex>
@@ -122,8 +124,8 @@ TEST_F(KeepWatching, KeepsTheListGreysQuietRowsAndMarksNewOnesUntilSelected) {
   std::map<std::string, COLORREF> back;
   Paint(text, back);
   EXPECT_EQ(text["A"], RGB(0, 0, 0));
-  EXPECT_EQ(text["B"], RGB(127, 127, 127)) << "greyed: halfway to the background";
-  EXPECT_EQ(text["10.0.0.2"], RGB(127, 127, 127));
+  EXPECT_EQ(text["B"], RGB(115, 115, 115)) << "greyed as far as 4.5:1 lets it";
+  EXPECT_EQ(text["10.0.0.2"], RGB(115, 115, 115));
   EXPECT_EQ(back["C"], RGB(202, 231, 208)) << "marked: a quarter green";
   EXPECT_EQ(back["A"], RGB(255, 255, 255));
 
@@ -290,6 +292,55 @@ TEST_F(KeepWatching, RepliesWithEverNewMacAddressesDoNotGrowTheListWithoutEnd) {
   EXPECT_LE(view->Watched()->Count(), WatchedRows::MAX_QUIET_ROWS);
   EXPECT_LE(view->RecordCount(), WatchedRows::MAX_QUIET_ROWS) << "the records of rows gone go";
   EXPECT_EQ(StatusBar().GetPaneText(4), "Online : 0");
+}
+
+double Luminance(COLORREF c) {
+  auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) +
+         0.0722 * linear(GetBValue(c));
+}
+
+double Ratio(COLORREF a, COLORREF b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Quiet rows are greyed, and a hint's colour is greyed with them: on a light and on a dark
+// palette every text still reads at 4.5:1 at least, and a quiet row is still told from one
+// that answers.
+TEST_F(KeepWatching, QuietRowsWithAndWithoutHintsStayReadableOnLightAndDark) {
+  const struct {
+    const char* palette;
+    COLORREF text;
+    COLORREF back;
+  } palettes[] = {{"light", RGB(0, 0, 0), RGB(255, 255, 255)},
+                  {"dark", RGB(0xE6, 0xE6, 0xE6), RGB(0x23, 0x23, 0x23)}};
+  Device linkLocal = Dev("Lonely", 9);  // no DHCP server: the link-local hint
+  linkLocal.ip[0] = 169;
+  linkLocal.ip[1] = 254;
+  Receive(Dev("A", 1));
+  Receive(Dev("B", 2));
+  Receive(linkLocal);
+  Command(ID_VIEW_KEEP_WATCHING);
+  for (int round = 0; round < 4; ++round) {
+    clock.Advance(10000);
+    Receive(Dev("A", 1));
+  }
+  ASSERT_NE(view->HintCodes(RowOf("Lonely")).size(), 0u);
+  for (const auto& p : palettes) {
+    SCOPED_TRACE(p.palette);
+    view->SendMessage(LVM_SETTEXTCOLOR, 0, p.text);
+    view->SendMessage(LVM_SETBKCOLOR, 0, p.back);
+    view->SendMessage(LVM_SETTEXTBKCOLOR, 0, p.back);
+    std::map<std::string, COLORREF> text;
+    std::map<std::string, COLORREF> back;
+    Paint(text, back);
+    for (const char* name : {"A", "B", "Lonely"}) EXPECT_GE(Ratio(text[name], p.back), 4.5) << name;
+    EXPECT_LT(Ratio(text["B"], p.back), Ratio(text["A"], p.back)) << "greyed";
+  }
 }
 
 class KeepWatchingRemembered : public ViewFixture {};
