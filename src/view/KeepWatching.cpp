@@ -169,7 +169,9 @@ void CTarvexView::ReplaceRowsOfSameDevice(CDeviceRecord* const* devices, std::si
 }
 
 void CTarvexView::WatchHeard(const CDeviceRecord& device) {
-  if (m_pWatched && m_pWatched->Heard(&device, device.IPKey(), NowMs(), std::time(nullptr))) {
+  // A repeat of a reply whose row was replaced in the same read has no row to note.
+  if (!m_pWatched || !m_pWatched->Knows(&device)) return;
+  if (m_pWatched->Heard(&device, device.IPKey(), NowMs(), std::time(nullptr))) {
     Invalidate(FALSE);
     ShowOnlineCount(WatchedOnline());
   }

@@ -43,6 +43,7 @@ class WatchedRows final {
   // Rows quiet for the quiet time by nowMs become quiet; true when any did.
   bool Sweep(std::uint64_t nowMs);
 
+  bool Knows(const void* row) const { return Find(row) != nullptr; }
   bool IsNew(const void* row) const;
   bool IsQuiet(const void* row) const;
   // Quiet rows that show this address.

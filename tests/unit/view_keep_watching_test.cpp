@@ -214,6 +214,21 @@ TEST_F(KeepWatching, ADeviceWhoseReplyChangedIsOneRowThatCommandsReach) {
     EXPECT_EQ(prompt.text.find("cannot be told apart"), std::string::npos) << prompt.text;
 }
 
+// The old reply and the new one in the same read: the row is replaced, and the old reply's
+// repeat counts no row that is not there.
+TEST_F(KeepWatching, AReplacedRowsRepeatInTheSameReadCountsNothing) {
+  Receive(Dev("A", 1));
+  Command(ID_VIEW_KEEP_WATCHING);
+  clock.Advance(10000);
+  Device moved = Dev("A", 1);
+  moved.ip[3] = 50;
+  network.Inject(4000, Dev("A", 1).Reply());
+  network.Inject(4000, moved.Reply());
+  network.Deliver();
+  EXPECT_EQ(view->Watched()->Count(), static_cast<std::size_t>(RowCount()));
+  EXPECT_EQ(StatusBar().GetPaneText(4), "Online : " + std::to_string(RowCount()));
+}
+
 TEST_F(KeepWatching, DevicesThatShareAMacKeepTheirRowsAndAQuietOneStandsInNoWay) {
   Command(ID_VIEW_KEEP_WATCHING);
   clock.Advance(10000);
