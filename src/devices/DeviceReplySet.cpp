@@ -66,9 +66,36 @@ void DeviceReplySet::Insert(const BYTE reply[DEVICE_PACKET_SIZE], CDeviceRecord*
 }
 
 void DeviceReplySet::Forget(const CDeviceRecord* record) {
-  // Rows go one at a time only by an explicit delete, which the program never sends.
+  // Rows go one at a time only where Keep Watching replaces or drops them, seldom.
   std::replace(m_records.begin(), m_records.end(), const_cast<CDeviceRecord*>(record),
                static_cast<CDeviceRecord*>(nullptr));
+}
+
+void DeviceReplySet::DropForgotten() {
+  std::size_t kept = 0;
+  for (std::size_t entry = 0; entry < m_records.size(); ++entry) {
+    if (m_records[entry] == nullptr) continue;
+    if (kept != entry) {
+      std::memmove(m_bytes.data() + kept * DEVICE_PACKET_SIZE,
+                   m_bytes.data() + entry * DEVICE_PACKET_SIZE, DEVICE_PACKET_SIZE);
+      m_records[kept] = m_records[entry];
+    }
+    ++kept;
+  }
+  if (kept == m_records.size()) return;
+  m_records.resize(kept);
+  m_bytes.resize(kept * DEVICE_PACKET_SIZE);
+  m_records.shrink_to_fit();
+  m_bytes.shrink_to_fit();
+  // The slots are laid out again for the entries kept, at the size they need.
+  m_slots.clear();
+  std::size_t slots = kFirstSlots;
+  while (kept * 2 > slots) slots *= 2;
+  m_slots.assign(slots, 0);
+  for (std::size_t entry = 0; entry < kept; ++entry) {
+    const BYTE* bytes = m_bytes.data() + entry * DEVICE_PACKET_SIZE;
+    m_slots[SlotOf(bytes, Hash(bytes))] = static_cast<std::uint32_t>(entry + 1);
+  }
 }
 
 void DeviceReplySet::Grow() {

@@ -23,6 +23,8 @@ class DeviceReplySet final {
   void Insert(const BYTE reply[DEVICE_PACKET_SIZE], CDeviceRecord* record);
   // The row of this record is gone: its reply makes a row again.
   void Forget(const CDeviceRecord* record);
+  // Lets go of the replies whose rows were forgotten, so that they hold no memory.
+  void DropForgotten();
   void Clear();
   std::size_t Size() const { return m_records.size(); }
 

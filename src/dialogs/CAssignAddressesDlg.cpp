@@ -58,6 +58,8 @@ BOOL CAssignAddressesDlg::OnInitDialog() {
   }
   CListCtrl list(::GetDlgItem(m_hWnd, IDC_ASSIGN_LIST));
   list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  // Never shown: the name a screen reader gives the table.
+  ::SendMessage(list.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Devices and addresses"));
   const std::pair<UINT, int> columns[] = {{IDS_ASSIGN_DEVICE, 110},
                                           {IDS_ASSIGN_MAC, 110},
                                           {IDS_ASSIGN_NOW, 100},
@@ -117,6 +119,10 @@ void CAssignAddressesDlg::SetRunning(bool running) {
     Enable(IDC_ASSIGN_PREVIEW, false);
     for (int id : {IDC_ASSIGN_FIRST, IDC_ASSIGN_MASK, IDC_ASSIGN_GATEWAY}) Enable(id, false);
   }
+  // The focus leaves a control that went grey for Close, where Enter and Escape both close.
+  const HWND focus = ::GetFocus();
+  if (focus == nullptr || (GetWindowStyle(focus) & WS_DISABLED) != 0)
+    ::SetFocus(::GetDlgItem(m_hWnd, IDCANCEL));
 }
 
 void CAssignAddressesDlg::SetAssigned() {

@@ -95,6 +95,9 @@ class DeviceEngine final : private DeviceReplyTarget {
   // The client's list lost a device's row, or every row.
   void ForgetDevice(const CDeviceRecord* device);
   void ForgetDevices(bool clientStillShowsSome = false);
+  // The records of devices forgotten one by one go (DeviceTable::ReleaseForgotten); not while
+  // the observer is being told of devices.
+  void ReleaseForgotten() { m_devices.ReleaseForgotten(); }
 
   // Commands.
   // The interfaces that heard a listed device, in the order they first heard it.

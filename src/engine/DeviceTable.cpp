@@ -1,5 +1,7 @@
 #include "engine/DeviceTable.h"
 
+#include <algorithm>
+
 #include "devices/DeviceHints.h"
 
 DeviceTable::Heard DeviceTable::Add(const BYTE reply[DEVICE_PACKET_SIZE],
@@ -31,6 +33,17 @@ bool DeviceTable::Forget(const CDeviceRecord* device) {
   m_forgotten.insert(device);
   m_replies.Forget(device);
   return CountAddress(device->IPKey(), -1);
+}
+
+void DeviceTable::ReleaseForgotten() {
+  if (m_forgotten.empty()) return;
+  m_replies.DropForgotten();
+  m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
+                                 [this](const std::unique_ptr<CDeviceRecord>& record) {
+                                   return m_forgotten.count(record.get()) != 0;
+                                 }),
+                  m_records.end());
+  m_forgotten.clear();
 }
 
 void DeviceTable::Clear(bool keepRecords) {

@@ -29,8 +29,12 @@ class DeviceTable final {
   // the interface where it arrived added to the origins that heard it.
   Heard Add(const BYTE reply[DEVICE_PACKET_SIZE], const DatagramInfo& where);
   // The device no longer shows (its row went): its address no longer counts and its reply
-  // lists it again. The record stays until Clear. True when other devices' hints changed.
+  // lists it again. The record stays until Clear or ReleaseForgotten. True when other devices'
+  // hints changed.
   bool Forget(const CDeviceRecord* device);
+  // The records of forgotten devices go now (a list that is never emptied, as a watching
+  // window's, would hold them all): no caller may still hold one.
+  void ReleaseForgotten();
   // Forgets every device. keepRecords: a client still shows some, so the records stay alive
   // until the next Clear.
   void Clear(bool keepRecords = false);

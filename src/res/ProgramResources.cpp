@@ -70,6 +70,12 @@ void RegisterMenus() {
       "&View", {Item("&Tool Bar", ID_VIEW_TOOLBAR), Item("&Status Bar", ID_VIEW_STATUS_BAR),
                 Separator(), Item("&Auto Arrange", ID_VIEW_AUTOARRANGE), Separator(),
                 Item("&Refresh", ID_REFRESH), Item("Keep &Watching", ID_VIEW_KEEP_WATCHING)}));
+  // The device commands of the context menu, for the keyboard and the menu bar alike.
+  main.items.push_back(
+      Popup("&Device", {Item("Modify &IP", ID_MODIFY_IP), Item("Modify &MAC", ID_MODIFY_MAC),
+                        Item("&Web Browser", ID_WEB_BROWSER), Item("Soft &Reset", ID_SOFT_RESET),
+                        Item("&Update Firmware", ID_UPDATE_FIRMWARE), Separator(),
+                        Item("&Assign Addresses...", ID_ASSIGN_ADDRESSES)}));
   main.items.push_back(Popup("&Help", {Item("&About Lanorix...", ID_APP_ABOUT)}));
   menus[IDR_MAINFRAME] = main;
 
@@ -80,7 +86,7 @@ void RegisterMenus() {
       {Item("Modify IP", ID_MODIFY_IP), Item("Modify MAC", ID_MODIFY_MAC),
        Item("Web Browser", ID_WEB_BROWSER), Item("Soft Reset", ID_SOFT_RESET),
        Item("Update Firmware ", ID_UPDATE_FIRMWARE),
-       Item("Assign Addresses...", ID_ASSIGN_ADDRESSES), Separator(),
+       Item("Assig&n Addresses...", ID_ASSIGN_ADDRESSES), Separator(),
        Item("&Auto Arrange", ID_VIEW_AUTOARRANGE), Separator(), Item("&Refresh", ID_REFRESH)}));
   menus[IDR_CONTEXT_MENU] = context;
 }

@@ -110,6 +110,8 @@ void CTarvexView::OnInitialUpdate() {
   CListViewEx::OnInitialUpdate();
 
   ShowOnlineCount(0);
+  // Never shown: the name a screen reader gives the table.
+  ::SendMessage(GetListCtrl().m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Devices"));
   m_menuContext.DestroyMenu();
   m_menuContext.LoadMenu(IDR_CONTEXT_MENU);
   SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LIST_EX_STYLE);

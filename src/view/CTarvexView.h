@@ -199,6 +199,12 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   void RememberWatching(bool on);
   void OnWatchTick();
   void WatchHeard(const CDeviceRecord& device);
+  // Keep Watching: the rows of devices that appeared with another reply than before go (the new
+  // rows take their place); quiet rows past the most kept go, those heard longest ago first.
+  void ReplaceRowsOfSameDevice(CDeviceRecord* const* devices, std::size_t count);
+  void DropOldQuietRows();
+  // A row quiet in the watch: it does not count as showing its address.
+  bool RowQuiet(const CDeviceRecord* device) const;
   void WatchRowDeleted(const CDeviceRecord* device);
   void WatchListEmptied();
   std::int32_t WatchedOnline() const;

@@ -47,8 +47,21 @@ const CDeviceRecord* CTarvexView::RowDevice(int row) const {
   return reinterpret_cast<const CDeviceRecord*>(ItemDataOf(row));
 }
 
+bool CTarvexView::RowQuiet(const CDeviceRecord* device) const {
+  return m_pWatched && m_pWatched->IsQuiet(device);
+}
+
 unsigned CTarvexView::DeviceHintsOf(const CDeviceRecord& device) const {
-  return m_pEngine ? m_pEngine->Devices().HintsOf(device) : 0;
+  if (!m_pEngine) return 0;
+  unsigned hints = m_pEngine->Devices().HintsOf(device);
+  // A quiet row's device may be gone or have moved: only rows still heard share an address.
+  if ((hints & HINT_DUPLICATE_IP) != 0 && m_pWatched) {
+    const std::uint32_t ip = device.IPKey();
+    const std::int64_t othersHeard = std::int64_t{m_pEngine->Devices().DevicesAt(ip)} -
+                                     m_pWatched->QuietAt(ip) - (RowQuiet(&device) ? 0 : 1);
+    if (othersHeard <= 0) hints &= ~HINT_DUPLICATE_IP;
+  }
+  return hints;
 }
 
 unsigned CTarvexView::RowHints(int row) const {
@@ -67,7 +80,8 @@ std::vector<const char*> CTarvexView::HintCodes(int row) const {
 std::string CTarvexView::HintText(int row) const {
   const CDeviceRecord* device = RowDevice(row);
   if (device == nullptr || !m_pEngine) return {};
-  std::string text = m_pEngine->Devices().HintText(*device);
+  std::string text =
+      DeviceHintText(DeviceHintsOf(*device), device->IPKey(), Origins().Members(device->HeardOn()));
   if (NotConfirmed(device))
     text += (text.empty() ? "" : "\n") + AfxLoadString(IDS_HINT_NOT_CONFIRMED);
   return text;
@@ -143,8 +157,9 @@ BOOL CTarvexView::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
 LRESULT CTarvexView::OnDeleteRow(WPARAM wParam, LPARAM lParam) {
   const CDeviceRecord* device = RowDevice(static_cast<int>(wParam));
   const LRESULT result = CListBase::OnDeleteItem(wParam, lParam);
-  // The record itself stays until the list is emptied, as every record does.
+  // The record itself stays until the engine lets it go; nothing here may know it after.
   if (result != 0) WatchRowDeleted(device);
+  if (result != 0) m_notConfirmed.erase(device);
   if (result != 0 && device != nullptr && m_pEngine) m_pEngine->ForgetDevice(device);
   return result;
 }

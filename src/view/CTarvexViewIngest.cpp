@@ -15,6 +15,7 @@ void CTarvexView::OnDevicesAppeared(const std::vector<CDeviceRecord*>& devices) 
 
 void CTarvexView::InsertDeviceRows(CDeviceRecord* const* devices, std::size_t count) {
   if (count == 0) return;
+  if (m_pWatched) ReplaceRowsOfSameDevice(devices, count);
   // When Auto Arrange is about to re-sort rows that are in order already, the new rows go
   // straight to the places the sort would give them: a search per row, not a sort.
   const bool placeNow = m_bAutoArrange == 1 && m_nViewMode == VIEW_REPORT && RowsInKeyOrder();

@@ -3,8 +3,13 @@
 // its tooltip; a row that comes from the first watched discovery on is marked until selected.
 // A Refresh empties the list as always and its rows are the new starting point. The profile
 // remembers it only when the user turns it on; turned off, it is removed from there again.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <ctime>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/afx/CWinApp.h"
@@ -30,10 +35,32 @@ COLORREF Mix(COLORREF a, COLORREF b, int share) {
              channel(GetBValue(a), GetBValue(b)));
 }
 
-// A quiet row's text halfway to the background; a new row's background a quarter green: both
-// readable on light and dark backgrounds, the sort column's tint included.
+// The relative luminance of a colour and the contrast ratio of two, as WCAG 2 defines them.
+double Luminance(COLORREF c) {
+  auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) +
+         0.0722 * linear(GetBValue(c));
+}
+double ContrastRatio(COLORREF a, COLORREF b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A quiet row's text goes halfway to the background, or less far where that would read below
+// 4.5:1 (a hint's colour is nearer the background than plain text is); a new row's background
+// is a quarter green. Both readable on light and dark backgrounds, the sort column's tint
+// included.
 COLORREF QuietText(COLORREF text, COLORREF background) {
-  return Mix(text, background, 128);
+  constexpr double kReadable = 4.5;
+  for (int share = 128; share < 256; share += 4) {
+    const COLORREF mixed = Mix(text, background, share);
+    if (ContrastRatio(mixed, background) >= kReadable) return mixed;
+  }
+  return text;
 }
 COLORREF NewBackground(COLORREF background) {
   return Mix(RGB(0x2E, 0xA0, 0x43), background, 64);
@@ -69,7 +96,9 @@ void CTarvexView::StartWatching() {
   const std::uint64_t now = NowMs();
   const std::time_t wall = std::time(nullptr);
   for (int row = 0; row < GetListCtrl().GetItemCount(); ++row)
-    if (const CDeviceRecord* device = RowDevice(row)) m_pWatched->Heard(device, now, wall);
+    if (const CDeviceRecord* device = RowDevice(row))
+      m_pWatched->Heard(device, device->IPKey(), now, wall);
+  m_pWatched->StartRound(now);
   SetTimer(TIMER_WATCH, static_cast<UINT>(WatchedRows::INTERVAL_MS), nullptr);
 }
 
@@ -95,18 +124,54 @@ void CTarvexView::RememberWatching(bool on) {
 void CTarvexView::OnWatchTick() {
   if (!m_pWatched || !m_pEngine) return;
   if (m_pWatched->Sweep(NowMs())) {
+    DropOldQuietRows();
     Invalidate(FALSE);
     ShowOnlineCount(WatchedOnline());
   }
+  // The records of rows that went are let go here, where no list of them is being walked.
+  m_pEngine->ReleaseForgotten();
+  // A command's check runs its course: no round cuts its discovery short or starts before the
+  // re-scan that checks it; the next tick tries again.
+  if (m_pEngine->ChangesPending()) return;
   // Rows that come from now on are news.
   m_pWatched->MarkNewRows(true);
+  m_pWatched->StartRound(NowMs());
   // A port that another program took in between is told once (the port message), not every
   // interval: the watch stops, as if turned off for now; the profile keeps what the user chose.
   if (!m_pEngine->Rediscover(DeviceEngine::ListHandling::Keep)) StopWatching();
 }
 
+void CTarvexView::DropOldQuietRows() {
+  const std::vector<const void*> old = m_pWatched->QuietBeyond(WatchedRows::MAX_QUIET_ROWS);
+  if (old.empty()) return;
+  const std::unordered_set<const void*> dropped(old.begin(), old.end());
+  CListCtrl& list = GetListCtrl();
+  for (int row = list.GetItemCount() - 1; row >= 0; --row)
+    if (dropped.count(RowDevice(row)) != 0) list.DeleteItem(row);
+}
+
+void CTarvexView::ReplaceRowsOfSameDevice(CDeviceRecord* const* devices, std::size_t count) {
+  // A device is one row, known by its MAC address: a reply that changed replaces the row of
+  // the one heard before. Rows heard in this round stay: devices that share a MAC address
+  // (fresh from the factory) answer together and each keeps its row.
+  std::unordered_map<std::string_view, const CDeviceRecord*> byMac;
+  for (std::size_t i = 0; i < count; ++i)
+    byMac.emplace(devices[i]->FieldView(CDeviceRecord::MAC_ADDRESS), devices[i]);
+  CListCtrl& list = GetListCtrl();
+  for (int row = list.GetItemCount() - 1; row >= 0; --row) {
+    const CDeviceRecord* old = RowDevice(row);
+    if (old == nullptr || m_pWatched->HeardThisRound(old)) continue;
+    auto it = byMac.find(old->FieldView(CDeviceRecord::MAC_ADDRESS));
+    if (it == byMac.end() || it->second == old) continue;
+    m_pWatched->TakeOver(old, it->second);
+    list.DeleteItem(row);
+  }
+}
+
 void CTarvexView::WatchHeard(const CDeviceRecord& device) {
-  if (m_pWatched && m_pWatched->Heard(&device, NowMs(), std::time(nullptr))) {
+  // A repeat of a reply whose row was replaced in the same read has no row to note.
+  if (!m_pWatched || !m_pWatched->Knows(&device)) return;
+  if (m_pWatched->Heard(&device, device.IPKey(), NowMs(), std::time(nullptr))) {
     Invalidate(FALSE);
     ShowOnlineCount(WatchedOnline());
   }
@@ -122,7 +187,7 @@ BOOL CTarvexView::OnRowInserted(NMHDR* pNMHDR, LRESULT*) {
   const auto* row = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
   if (m_pWatched && row != nullptr)
     if (const CDeviceRecord* device = RowDevice(row->iItem))
-      m_pWatched->Heard(device, NowMs(), std::time(nullptr));
+      m_pWatched->Heard(device, device->IPKey(), NowMs(), std::time(nullptr));
   return FALSE;
 }
 

@@ -1,10 +1,13 @@
 #include "view/WatchedRows.h"
 
+#include <algorithm>
+
 #include "platform/system/Resources.h"
 #include "res/ResourceIds.h"
 #include "text/Placeholders.h"
 
-bool WatchedRows::Heard(const void* row, std::uint64_t nowMs, std::time_t wall) {
+bool WatchedRows::Heard(const void* row, std::uint32_t address, std::uint64_t nowMs,
+                        std::time_t wall) {
   auto [it, added] = m_rows.try_emplace(row);
   Row& r = it->second;
   if (added) {
@@ -13,21 +16,48 @@ bool WatchedRows::Heard(const void* row, std::uint64_t nowMs, std::time_t wall) 
   }
   r.lastHeardMs = nowMs;
   r.lastHeard = wall;
+  r.address = address;
   if (!r.quiet) return false;
-  r.quiet = false;
-  --m_quiet;
+  Quieten(r, false);
   return true;
+}
+
+void WatchedRows::Quieten(Row& r, bool quiet) {
+  if (r.quiet == quiet) return;
+  r.quiet = quiet;
+  if (quiet) {
+    ++m_quiet;
+    ++m_quietAt[r.address];
+    return;
+  }
+  --m_quiet;
+  auto at = m_quietAt.find(r.address);
+  if (at != m_quietAt.end() && --at->second == 0) m_quietAt.erase(at);
 }
 
 void WatchedRows::Forget(const void* row) {
   auto it = m_rows.find(row);
   if (it == m_rows.end()) return;
-  if (it->second.quiet) --m_quiet;
+  Quieten(it->second, false);
   m_rows.erase(it);
+}
+
+void WatchedRows::TakeOver(const void* from, const void* row) {
+  const Row* old = Find(from);
+  if (old == nullptr || from == row) return;
+  Row& r = m_rows[row];
+  r.firstHeard = old->firstHeard;
+  r.isNew = old->isNew;
+}
+
+bool WatchedRows::HeardThisRound(const void* row) const {
+  const Row* r = Find(row);
+  return r != nullptr && r->lastHeardMs >= m_roundStartMs;
 }
 
 void WatchedRows::Clear() {
   m_rows.clear();
+  m_quietAt.clear();
   m_quiet = 0;
 }
 
@@ -43,8 +73,7 @@ bool WatchedRows::Sweep(std::uint64_t nowMs) {
   bool turned = false;
   for (auto& [key, r] : m_rows) {
     if (r.quiet || nowMs < r.lastHeardMs + QUIET_AFTER_MS) continue;
-    r.quiet = true;
-    ++m_quiet;
+    Quieten(r, true);
     turned = true;
   }
   return turned;
@@ -63,6 +92,26 @@ bool WatchedRows::IsNew(const void* row) const {
 bool WatchedRows::IsQuiet(const void* row) const {
   const Row* r = Find(row);
   return r != nullptr && r->quiet;
+}
+
+std::uint32_t WatchedRows::QuietAt(std::uint32_t address) const {
+  auto it = m_quietAt.find(address);
+  return it != m_quietAt.end() ? it->second : 0;
+}
+
+std::vector<const void*> WatchedRows::QuietBeyond(std::size_t keep) const {
+  if (m_quiet <= keep) return {};
+  std::vector<std::pair<std::uint64_t, const void*>> quiet;
+  quiet.reserve(m_quiet);
+  for (const auto& [key, r] : m_rows)
+    if (r.quiet) quiet.emplace_back(r.lastHeardMs, key);
+  const std::size_t drop = quiet.size() - keep;
+  std::nth_element(quiet.begin(), quiet.begin() + static_cast<std::ptrdiff_t>(drop), quiet.end());
+  std::sort(quiet.begin(), quiet.begin() + static_cast<std::ptrdiff_t>(drop));
+  std::vector<const void*> rows;
+  rows.reserve(drop);
+  for (std::size_t k = 0; k < drop; ++k) rows.push_back(quiet[k].second);
+  return rows;
 }
 
 std::string WatchedRows::Text(const void* row) const {

@@ -3,8 +3,8 @@
 # reads it: lanorix --demo on a virtual X display (Xvfb) with a private session bus and the
 # accessibility bus; accessibility/atspi_reader.py finds the device table with its headers,
 # rows and cells, the named toolbar buttons, the online pane, the context menu from the Menu
-# key (one Enter runs its first item), the IP settings dialog's fields and a narrow window's
-# named toolbar overflow button. Everything stays on loopback with non-default ports.
+# key (one Enter runs its first item), the IP settings dialog's fields, a password prompt that
+# shows nothing typed on the bus, and a narrow window's named toolbar overflow button. Everything stays on loopback with non-default ports.
 # Skipped (77) only when the machine lacks what this needs: Xvfb, a D-Bus daemon, the
 # accessibility bus launcher, or Python's AT-SPI bindings (scripts/setup.sh --test installs them).
 # usage: test_accessibility.sh <lanorix binary> <devsim binary>

@@ -196,10 +196,29 @@ TEST_F(AccessibleMainWindow, ToolbarButtonsAreNamedByTheirTooltipsAndPanesReadSe
         << lock.toStdString() << " in " << panes.join("|").toStdString();
 }
 
-// Events the list sends, as the accessibility bridge would get them.
-std::vector<std::pair<QAccessible::Event, int>> g_events;
+// Events the list sends, as the accessibility bridge would get them (a table change: its kind
+// and rows in change, first and last).
+struct Told {
+  QAccessible::Event first;
+  int second;
+  int change = -1;
+  int firstRow = -1;
+  int lastRow = -1;
+};
+std::vector<Told> g_events;
 void Record(QAccessibleEvent* event) {
-  g_events.emplace_back(event->type(), event->child());
+  Told told{event->type(), event->child()};
+  if (auto* table = dynamic_cast<QAccessibleTableModelChangeEvent*>(event)) {
+    told.change = table->modelChangeType();
+    told.firstRow = table->firstRow();
+    told.lastRow = table->lastRow();
+  }
+  g_events.push_back(told);
+}
+int Count(QAccessible::Event type, int change = -1) {
+  int n = 0;
+  for (const Told& e : g_events) n += e.first == type && e.change == change ? 1 : 0;
+  return n;
 }
 
 TEST_F(AccessibleMainWindow, ABurstOfRowsIsToldInOneModelChange) {
@@ -211,11 +230,17 @@ TEST_F(AccessibleMainWindow, ABurstOfRowsIsToldInOneModelChange) {
   Receive(1, 1000);  // a thousand replies before the window gets to draw
   ASSERT_EQ(view->GetListCtrl().GetItemCount(), 1001);
   ASSERT_TRUE(Settle());
-  int modelChanges = 0;
-  for (const auto& e : g_events)
-    if (e.first == QAccessible::TableModelChanged) ++modelChanges;
-  EXPECT_EQ(modelChanges, 1);
-  EXPECT_LE(g_events.size(), 3u);
+  EXPECT_EQ(Count(QAccessible::TableModelChanged, QAccessibleTableModelChangeEvent::ModelReset), 1);
+  // The rows that came, told once: as rows inserted, and as one child added.
+  ASSERT_EQ(Count(QAccessible::TableModelChanged, QAccessibleTableModelChangeEvent::RowsInserted),
+            1);
+  for (const Told& e : g_events)
+    if (e.change == QAccessibleTableModelChangeEvent::RowsInserted) {
+      EXPECT_EQ(e.firstRow, 1);
+      EXPECT_EQ(e.lastRow, 1000);
+    }
+  EXPECT_EQ(Count(QAccessible::ObjectCreated), 1);
+  EXPECT_LE(g_events.size(), 5u);
 
   // Keyboard: the focus moves to the next row and selects it; one focus event names its cell.
   host->setFocus();
@@ -241,6 +266,13 @@ TEST_F(AccessibleMainWindow, ABurstOfRowsIsToldInOneModelChange) {
   }
   EXPECT_EQ(focusEvents, 1);
   EXPECT_TRUE(selectionTold);
+
+  // Emptied: the rows that went, told once.
+  g_events.clear();
+  view->GetListCtrl().DeleteAllItems();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Count(QAccessible::TableModelChanged, QAccessibleTableModelChangeEvent::RowsRemoved),
+            1);
 }
 
 TEST_F(AccessibleMainWindow, NothingIsComparedWhileNoOneListens) {

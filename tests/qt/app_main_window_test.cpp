@@ -6,8 +6,10 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -36,7 +38,7 @@ TEST_F(MainWindowTest, HasTitleMenusToolbarAndStatusBar) {
   EXPECT_EQ(window->windowTitle(), QString("Lanorix V1.20"));
   QStringList menus;
   for (QAction* a : window->menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus, (QStringList{"&File", "&View", "&Help"}));
+  EXPECT_EQ(menus, (QStringList{"&File", "&View", "&Device", "&Help"}));
 
   QtFrameToolBar* toolBar = window->frameToolBar();
   ASSERT_NE(toolBar, nullptr);
@@ -179,8 +181,8 @@ TEST_F(MainWindowTest, ContextMenuOnScreenShowsItemStatesAndPrompts) {
   });
   context.GetSubMenu(0)->TrackPopupMenu(0, 20, 20, frame->GetActiveView());
   EXPECT_EQ(texts,
-            (QStringList{"Modify IP", "Modify MAC", "Web Browser", "Soft Reset", "Update Firmware ",
-                         "Assign Addresses...", "-", "&Auto Arrange", "-", "&Refresh"}));
+            (QStringList{"Modify IP", "Modify MAC", "Web Browser", "Soft Reset", "Update Firmware",
+                         "Assig&n Addresses...", "-", "&Auto Arrange", "-", "&Refresh"}));
   ASSERT_EQ(enabled.size(), 10);
   for (int i = 0; i < 6; ++i) EXPECT_FALSE(enabled[i]) << i;
   EXPECT_TRUE(enabled[7]);
@@ -236,6 +238,71 @@ TEST_F(MainWindowTest, TheMenuKeyOpensTheContextMenuWithItsFirstItemActiveForEnt
     EXPECT_EQ(modal.Prompts().size(), byKey ? 1u : 0u);
     EXPECT_EQ(modal.PendingSteps(), 0u);
   }
+}
+
+// Without a selection the device commands are greyed: the Menu key on a focused row then makes
+// no item active, so that Enter does not run the next item that can be chosen (Auto Arrange).
+TEST_F(MainWindowTest, TheMenuKeyOnAFocusedRowWithoutSelectionMakesNoItemActive) {
+  CListCtrl& list = view->GetListCtrl();
+  ASSERT_EQ(list.InsertItem(0, "Lab", 2), 0);
+  list.SetItemState(0, LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  host->setFocus();
+  const int arranged = view->m_bAutoArrange;
+  QString active = "none";
+  bool popupSeen = false;
+  QTimer::singleShot(100, [&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (popup == nullptr) return;
+    popupSeen = true;
+    if (popup->activeAction() != nullptr) active = popup->activeAction()->text();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(popup, &enter);
+    if (QApplication::activePopupWidget() == popup) popup->close();
+  });
+  QKeyEvent menuKey(QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier);
+  QApplication::sendEvent(host, &menuKey);
+  ASSERT_TRUE(popupSeen);
+  EXPECT_EQ(active, QString("none"));
+  EXPECT_EQ(view->m_bAutoArrange, arranged) << "Enter toggled Auto Arrange";
+}
+
+// Qt offers a menu of the window's bars on a context request over the menu bar or the toolbar
+// (Alt+V, Escape, then the Menu key): its one item has no name and hides the toolbar behind
+// View > Tool Bar's back. The window offers none.
+TEST_F(MainWindowTest, NoMenuOfBarsHidesTheToolbarBehindTheViewMenu) {
+  ASSERT_TRUE(window->frameToolBar()->isVisibleTo(window.get()));
+  for (QWidget* over :
+       {static_cast<QWidget*>(window->menuBar()), static_cast<QWidget*>(window->frameToolBar())}) {
+    bool popupSeen = false;
+    QTimer::singleShot(100, [&] {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        popupSeen = true;
+        popup->close();
+      }
+    });
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              over->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(over, &request);
+    QTimer settle;
+    settle.setSingleShot(true);
+    QEventLoop wait;
+    QObject::connect(&settle, &QTimer::timeout, &wait, &QEventLoop::quit);
+    settle.start(200);
+    wait.exec();
+    EXPECT_FALSE(popupSeen) << over->metaObject()->className();
+  }
+  EXPECT_TRUE(window->frameToolBar()->isVisibleTo(window.get()));
+}
+
+// A screen reader names the toolbar and the device table.
+TEST_F(MainWindowTest, TheToolbarAndTheTableHaveNames) {
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window->frameToolBar());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->text(QAccessible::Name), QString("Tool Bar"));
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(host);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->role(), QAccessible::Table);
+  EXPECT_EQ(table->text(QAccessible::Name), QString("Devices"));
 }
 
 // Shown when the window is too narrow for every button.

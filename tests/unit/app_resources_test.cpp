@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "platform/afx/CMenu.h"
 #include "platform/afx/CToolBar.h"
 #include "platform/system/CImageList.h"
@@ -32,13 +34,14 @@ class ResourcesTest : public ::testing::Test {
   void SetUp() override { RegisterProgramResources(); }
 };
 
-TEST_F(ResourcesTest, MainMenuHasFileViewAndHelp) {
+TEST_F(ResourcesTest, MainMenuHasFileViewDeviceAndHelp) {
   CMenu menu;
   ASSERT_TRUE(menu.LoadMenu(128));
-  ASSERT_EQ(menu.GetMenuItemCount(), 3u);
+  ASSERT_EQ(menu.GetMenuItemCount(), 4u);
   EXPECT_EQ(menu.GetMenuString(0), "&File");
   EXPECT_EQ(menu.GetMenuString(1), "&View");
-  EXPECT_EQ(menu.GetMenuString(2), "&Help");
+  EXPECT_EQ(menu.GetMenuString(2), "&Device");
+  EXPECT_EQ(menu.GetMenuString(3), "&Help");
   ExpectItems(*menu.GetSubMenu(0), {{"&Export List...", 32815}, {nullptr, 0}, {"E&xit", 57665}},
               "File");
   ExpectItems(*menu.GetSubMenu(1),
@@ -50,7 +53,17 @@ TEST_F(ResourcesTest, MainMenuHasFileViewAndHelp) {
                {"&Refresh", 32772},
                {"Keep &Watching", 32817}},
               "View");
-  ExpectItems(*menu.GetSubMenu(2), {{"&About Lanorix...", 57664}}, "Help");
+  // Every device command from the keyboard, each with a letter of its own.
+  ExpectItems(*menu.GetSubMenu(2),
+              {{"Modify &IP", 32780},
+               {"Modify &MAC", 32781},
+               {"&Web Browser", 32782},
+               {"Soft &Reset", 32783},
+               {"&Update Firmware", 32814},
+               {nullptr, 0},
+               {"&Assign Addresses...", 32816}},
+              "Device");
+  ExpectItems(*menu.GetSubMenu(3), {{"&About Lanorix...", 57664}}, "Help");
 }
 
 TEST_F(ResourcesTest, ContextMenuListsTheDeviceCommandsFirst) {
@@ -63,12 +76,35 @@ TEST_F(ResourcesTest, ContextMenuListsTheDeviceCommandsFirst) {
                {"Web Browser", 32782},
                {"Soft Reset", 32783},
                {"Update Firmware ", 32814},
-               {"Assign Addresses...", 32816},
+               {"Assig&n Addresses...", 32816},
                {nullptr, 0},
                {"&Auto Arrange", 59397},
                {nullptr, 0},
                {"&Refresh", 32772}},
               "context");
+}
+
+// A letter typed in a menu runs the one item it marks: no two items of a menu share it.
+TEST_F(ResourcesTest, NoTwoItemsOfAMenuShareTheirLetter) {
+  auto check = [](CMenu& popup, const std::string& which) {
+    std::string letters;
+    for (UINT i = 0; i < popup.GetMenuItemCount(); ++i) {
+      const std::string text = popup.GetMenuString(static_cast<int>(i));
+      const std::size_t amp = text.find('&');
+      if (amp == std::string::npos || amp + 1 >= text.size()) continue;
+      const char letter =
+          static_cast<char>(std::tolower(static_cast<unsigned char>(text[amp + 1])));
+      EXPECT_EQ(letters.find(letter), std::string::npos) << which << ": " << text;
+      letters += letter;
+    }
+  };
+  CMenu main;
+  ASSERT_TRUE(main.LoadMenu(128));
+  for (UINT i = 0; i < main.GetMenuItemCount(); ++i)
+    check(*main.GetSubMenu(static_cast<int>(i)), main.GetMenuString(static_cast<int>(i)));
+  CMenu context;
+  ASSERT_TRUE(context.LoadMenu(142));
+  check(*context.GetSubMenu(0), "context");
 }
 
 TEST_F(ResourcesTest, MenuItemStateChangesReportThePreviousState) {

@@ -107,11 +107,16 @@ TEST_F(AssignAddresses, PreviewOnePasswordProgressAndTheCheckedResult) {
         << table[1];
     EXPECT_EQ(User::Text(d, IDC_ASSIGN_STATUS), "1 of 2 devices verified.");
     EXPECT_EQ(User::Text(d, IDC_ASSIGN_UNDO), "Undo plan: " + UndoPath());
-    User::Click(d, IDCANCEL);
+    // The focus left the buttons that went grey for Close: Enter or Escape closes.
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(d.m_hWnd, IDCANCEL));
+    User::PressKey(d, VK_ESCAPE);
   });
   Run(ID_ASSIGN_ADDRESSES);
 
-  EXPECT_EQ(Shown(IDD_PASSWORD).size(), 1u) << "one password for all";
+  ASSERT_EQ(Shown(IDD_PASSWORD).size(), 1u) << "one password for all";
+  // The prompt says what the password is for.
+  EXPECT_EQ(Shown(IDD_PASSWORD)[0]->ControlText(IDC_DEVICE),
+            "Assign Addresses\n2 devices to change");
   const std::initializer_list<std::pair<std::size_t, Bytes>> common = {
       {8, {255, 255, 255, 0}}, {35, {10, 0, 0, 1}}, {42, Text("pw")}};
   std::vector<Bytes> expected{Datagram(':', common), Datagram(':', common)};

@@ -140,6 +140,46 @@ TEST_F(ChangesConfirmed, OnlyTheUnconfirmedAreListedAndMarkedUntilTheNextRefresh
   EXPECT_TRUE(view->HintCodes(0).empty()) << "the mark lasts until the next Refresh";
 }
 
+TEST_F(ChangesConfirmed, ASlowDeviceIsCheckedToTheEndWhileKeepWatchingRuns) {
+  auto answer = [this](const Device& d) {
+    DatagramInfo where;
+    where.interfaceIndex = kEth0;
+    where.localAddr = 0x0A000064u;
+    ASSERT_TRUE(network.Inject(4000, Reply(d), where)) << d.name;
+    network.Deliver();
+  };
+  for (const bool watching : {false, true}) {
+    SCOPED_TRACE(watching ? "Keep Watching on" : "Keep Watching off");
+    view->Engine().Refresh();
+    modal = ScriptedModalDriver{};
+    if ((view->Watched() != nullptr) != watching) Run(ID_VIEW_KEEP_WATCHING);
+    if (watching) {
+      // The command goes out so that a round of the watch falls 3 seconds into the re-scan.
+      std::uint64_t due = clock.DueAt(view->m_hWnd, CTarvexView::TIMER_WATCH);
+      if (due < clock.NowMs() + 5000) {
+        clock.Advance(due - clock.NowMs());
+        due += 10000;
+      }
+      clock.Advance(due - 5000 - clock.NowMs());
+    }
+    AddRows({kLab1, kLab2});
+    Select({FindRow(kLab1.ip)});
+    ExpectIP("10.0.0.50", "", "");
+    ExpectPassword("pw");
+    Run(ID_MODIFY_IP);
+    clock.Advance(RescanDue() - clock.NowMs());
+    clock.Advance(1000);
+    answer(kLab2);
+    // It restarts slowly: at its new address 8 seconds into the re-scan.
+    clock.Advance(7000);
+    answer(kLab1Moved);
+    for (int step = 0; step < 4 && network.IsBound(4000); ++step)
+      clock.Advance(CTarvexView::DISCOVERY_STEP_MS);
+    EXPECT_EQ(MessagePane(), "Changes confirmed: 1 of 1 devices.");
+    EXPECT_TRUE(MessageBoxes().empty()) << MessageBoxes().front();
+  }
+}
+
 TEST_F(ChangesConfirmed, ASendTheSystemDoesNotTakeIsToldAndNotLookedFor) {
   constexpr int kEth1 = 5;
   network.SetInterfaces(

@@ -211,7 +211,7 @@ TEST_F(ViewFixture, RightClickOpensTheContextMenuOwnedByTheFrame) {
     const auto& items = desktop.shown[0];
     ASSERT_EQ(items.size(), 10u);
     EXPECT_EQ(items[4].text, "Update Firmware ");
-    EXPECT_EQ(items[5].text, "Assign Addresses...");
+    EXPECT_EQ(items[5].text, "Assig&n Addresses...");
     for (const auto& item : items) {
       if (item.flags & MF_SEPARATOR) continue;
       const bool device = std::find(std::begin(kDeviceCommands), std::end(kDeviceCommands),

@@ -285,6 +285,11 @@ LRESULT ListViewControl::WindowMessage(UINT message, WPARAM wParam, LPARAM lPara
       HWND parent = ::GetParent(m_state.hwnd);
       return parent != nullptr ? ::SendMessage(parent, WM_CONTEXTMENU, wParam, lParam) : 0;
     }
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+      // Never drawn: what the list is called, for a screen reader.
+      return WindowTextProc(m_state.hwnd, message, wParam, lParam);
     default:
       return 0;
   }

@@ -46,13 +46,13 @@ UINT QtDesktopService::TrackPopupMenu(CMenu& menu, UINT, POINT screenPoint, CWnd
   QMenu popup;
   QtMenuBuilder::Fill(&popup, menu, owner);
   if (QtLastInput::WasKey()) {
-    // Opened by a key: the first item that can be chosen is active once the menu shows, so
-    // that the first Enter chooses it (a menu without one takes Enter to pick one first).
+    // Opened by a key: the first item is active once the menu shows, so that the first Enter
+    // chooses it. When it cannot be chosen none is: Enter must not run an item further down
+    // (the device commands are greyed without a selection, and Auto Arrange would be next).
     QAction* first = nullptr;
     for (QAction* action : popup.actions())
-      if (first == nullptr && action->isEnabled() && !action->isSeparator() && action->isVisible())
-        first = action;
-    if (first != nullptr)
+      if (first == nullptr && !action->isSeparator() && action->isVisible()) first = action;
+    if (first != nullptr && first->isEnabled())
       QMetaObject::invokeMethod(
           &popup, [&popup, first] { popup.setActiveAction(first); }, Qt::QueuedConnection);
   }

@@ -1,8 +1,11 @@
 #include "QtDialogEdit.h"
 
+#include <QAccessible>
 #include <QByteArray>
 
+#include "QtAccessibility.h"
 #include "QtDialogEditValidator.h"
+#include "QtPasswordAccessible.h"
 #include "platform/system/SecureWipe.h"
 
 QtDialogEdit::QtDialogEdit(HWND edit, QWidget* parent)
@@ -11,7 +14,14 @@ QtDialogEdit::QtDialogEdit(HWND edit, QWidget* parent)
       m_validator(new QtDialogEditValidator(edit, this)) {
   const DWORD style = GetWindowStyle(edit);
   setFrame((style & WS_BORDER) != 0);
-  if ((style & ES_PASSWORD) != 0) setEchoMode(QLineEdit::Password);
+  if ((style & ES_PASSWORD) != 0) {
+    setEchoMode(QLineEdit::Password);
+    QtAccessibility::Install();
+    // An interface made while the line edit was still being built would read the real text.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(this);
+    if (accessible != nullptr && dynamic_cast<QtPasswordAccessible*>(accessible) == nullptr)
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
+  }
   connect(this, &QLineEdit::textChanged, this,
           [this](const QString& text) { m_validator->setAccepted(text); });
   connect(this, &QLineEdit::textEdited, this, &QtDialogEdit::textEditedByUser);

@@ -10,15 +10,18 @@ int QtEventLoop::Run() {
     m_pending.reset();
     return status;
   }
-  return QCoreApplication::exec();
+  m_running = true;
+  const int status = QCoreApplication::exec();
+  m_running = false;
+  return status;
 }
 
 void QtEventLoop::Exit(int status) {
-  // QCoreApplication::exit before exec has started is lost: keep it for Run.
-  if (QCoreApplication::instance() == nullptr ||
-      QCoreApplication::instance()->thread()->loopLevel() == 0)
-    m_pending = status;
-  else
+  // QCoreApplication::exit before exec has started is lost: keep it for Run. A modal loop
+  // that runs before it (the start-up's port message) is ended as well.
+  if (!m_running) m_pending = status;
+  if (QCoreApplication::instance() != nullptr &&
+      QCoreApplication::instance()->thread()->loopLevel() > 0)
     QCoreApplication::exit(status);
 }
 

@@ -17,4 +17,5 @@ class QtEventLoop final : public QObject, public EventLoop {
 
  private:
   std::optional<int> m_pending;  // an Exit that came before Run
+  bool m_running = false;        // Run's loop, not a modal one before it (a start-up message)
 };

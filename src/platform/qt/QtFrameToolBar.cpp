@@ -38,6 +38,8 @@ QIcon ButtonIcon(const ImageResource& strip, int image, QSize size) {
 QtFrameToolBar::QtFrameToolBar(CToolBar& bar, CFrameWnd& frame, QWidget* parent)
     : QToolBar(parent), m_bar(bar), m_frame(frame) {
   setObjectName("toolbar");
+  // What View > Tool Bar calls it; a screen reader names the bar by it.
+  setWindowTitle(QStringLiteral("Tool Bar"));
   setMovable(false);
   setFloatable(false);
   setContextMenuPolicy(Qt::PreventContextMenu);

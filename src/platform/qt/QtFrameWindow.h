@@ -39,6 +39,9 @@ class QtFrameWindow final : public QMainWindow, public WindowHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // None: Qt's own menu of bars would hide the toolbar behind the frame's back (View > Tool Bar
+  // stays checked), and it names nothing.
+  QMenu* createPopupMenu() override { return nullptr; }
 
  private:
   void BuildMenuBar();

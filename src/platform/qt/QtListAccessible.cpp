@@ -2,6 +2,7 @@
 
 #include "QtListAccessibleCell.h"
 #include "QtListHost.h"
+#include "platform/system/WindowSystem.h"
 
 QtListAccessible::QtListAccessible(QtListHost* host)
     : QAccessibleWidget(host, QAccessible::Table) {}
@@ -30,6 +31,15 @@ QAccessible::State QtListAccessible::state() const {
   s.multiSelectable = !single;
   s.extSelectable = !single;
   return s;
+}
+
+QString QtListAccessible::text(QAccessible::Text type) const {
+  QString text = QAccessibleWidget::text(type);
+  QtListHost* h = host();
+  if (type != QAccessible::Name || !text.isEmpty() || h == nullptr || !IsWindow(h->listWindow()))
+    return text;
+  const std::string& own = h->listWindow()->text;
+  return QString::fromUtf8(own.data(), static_cast<qsizetype>(own.size()));
 }
 
 int QtListAccessible::indexOf(int row, int column) const {

@@ -21,6 +21,8 @@ class QtListAccessible final : public QAccessibleWidget, public QAccessibleTable
   // QAccessibleInterface
   bool isValid() const override;
   QAccessible::State state() const override;
+  // Named by the host's accessible name, else by its list window's text.
+  QString text(QAccessible::Text type) const override;
   int childCount() const override;
   QAccessibleInterface* child(int index) const override;
   int indexOfChild(const QAccessibleInterface* child) const override;

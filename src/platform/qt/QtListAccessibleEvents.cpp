@@ -36,6 +36,7 @@ QtListAccessibleEvents::Snapshot QtListAccessibleEvents::take() const {
   if (!list.alive()) return s;
   s.known = true;
   s.shape = list.shapeSignature();
+  s.rows = list.rowCount();
   s.focused = list.focusedRow();
   s.hasFocus = m_host->hasFocus();
   s.selected = list.selectedRows();
@@ -65,6 +66,7 @@ void QtListAccessibleEvents::flush() {
   if (reset) {
     QAccessibleTableModelChangeEvent event(m_host, QAccessibleTableModelChangeEvent::ModelReset);
     g_send(&event);
+    if (m_last.known) sendRowCount(now);
   }
   if (now.selected != m_last.selected) sendSelection(now, reset);
 
@@ -79,6 +81,27 @@ void QtListAccessibleEvents::flush() {
     g_send(&event);
   }
   m_last = now;
+}
+
+void QtListAccessibleEvents::sendRowCount(const Snapshot& now) {
+  // Where sorted rows went in is not known: the rows told are the count's, at the end.
+  const bool added = now.rows > m_last.rows;
+  if (now.rows != m_last.rows) {
+    QAccessibleTableModelChangeEvent rows(m_host,
+                                          added ? QAccessibleTableModelChangeEvent::RowsInserted
+                                                : QAccessibleTableModelChangeEvent::RowsRemoved);
+    rows.setFirstRow(added ? m_last.rows : now.rows);
+    rows.setLastRow((added ? now.rows : m_last.rows) - 1);
+    g_send(&rows);
+  }
+  // Rows emptied and filled again within a frame (a Refresh) are other rows all the same.
+  if (now.rows == 0 || now.rows < m_last.rows) return;
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(m_host);
+  QAccessibleTableInterface* cells = table != nullptr ? table->tableInterface() : nullptr;
+  if (QAccessibleInterface* cell = cells != nullptr ? cells->cellAt(now.rows - 1, 0) : nullptr) {
+    QAccessibleEvent created(cell, QAccessible::ObjectCreated);
+    g_send(&created);
+  }
 }
 
 void QtListAccessibleEvents::sendSelection(const Snapshot& now, bool reset) {

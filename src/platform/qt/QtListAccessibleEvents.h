@@ -4,8 +4,10 @@
 // one does (a long list's frame is longer, so that comparing takes at most a tenth of the
 // time). When the frame ends the list is compared with how it was last time: a new shape (rows
 // added or removed, columns shown, hidden, moved or re-sorted) is one model reset, whatever
-// the number of rows behind it; then the focused row and the selection. A cell text that
-// changes in place, with nothing else, is not told (the program never does that).
+// the number of rows behind it, and when the number of rows changed one event of rows
+// inserted or removed; unless rows only went, one of a cell created too, which a bridge that
+// does not tell table changes tells as a child added. Then the focused row and the selection. A
+// cell text that changes in place, with nothing else, is not told (the program never does that).
 #pragma once
 
 #include <QObject>
@@ -43,6 +45,7 @@ class QtListAccessibleEvents final : public QObject {
   struct Snapshot {
     bool known = false;
     std::string shape;
+    int rows = 0;
     int focused = -1;
     std::string focusedText;  // the focused row's cells, joined
     bool hasFocus = false;
@@ -51,6 +54,7 @@ class QtListAccessibleEvents final : public QObject {
 
   Snapshot take() const;
   void sendSelection(const Snapshot& now, bool reset);
+  void sendRowCount(const Snapshot& now);
 
   QtListHost* m_host;
   QTimer m_timer;

@@ -477,6 +477,11 @@ void QtListHost::keyPressEvent(QKeyEvent* event) {
   if (listAlive() && !text.isEmpty() && static_cast<unsigned char>(text[0]) >= 0x20 &&
       text[0] != 0x7F)
     for (char byte : text) ::SendMessage(m_list, WM_CHAR, static_cast<unsigned char>(byte), 1);
+  // Escape goes on to the window around the list as well: a dialog closes.
+  if (event->key() == Qt::Key_Escape) {
+    event->ignore();
+    return;
+  }
   event->accept();
 }
 

@@ -17,8 +17,9 @@ void Select(CWnd* owner, UINT id, UINT flags) {
 }  // namespace
 
 QString QtMenuBuilder::Text(const std::string& text) {
-  // "&" marks the mnemonic in both worlds.
-  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+  // "&" marks the mnemonic in both worlds. A blank at either end shows nothing and would be
+  // read out as part of the item's name.
+  return QString::fromUtf8(text.data(), static_cast<int>(text.size())).trimmed();
 }
 
 unsigned QtMenuBuilder::CommandOf(const QAction* action) {

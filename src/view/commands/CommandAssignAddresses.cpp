@@ -172,11 +172,15 @@ void AssignAddresses::Assign() {
     m_dlg.ShowStatus(Text(IDS_ASSIGN_PREVIEW_CHANGED));
     return;
   }
-  bool anyChange = false;
-  for (const PlannedDevice& d : m_check.devices) anyChange = anyChange || d.Changes();
-  if (!anyChange) return;
+  std::size_t changes = 0;
+  for (const PlannedDevice& d : m_check.devices) changes += d.Changes() ? 1 : 0;
+  if (changes == 0) return;
 
   CInputPasswordDlg password(&m_dlg);
+  // Its title and first lines say what the password is for, as a device's prompt names it.
+  password.m_device.name = "Assign Addresses";
+  password.m_device.addresses =
+      std::to_string(changes) + (changes == 1 ? " device to change" : " devices to change");
   if (password.DoModal() != IDOK) {
     m_dlg.ShowStatus(Text(IDS_ASSIGN_NOT_SENT));
     return;

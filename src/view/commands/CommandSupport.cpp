@@ -88,8 +88,11 @@ bool CommandSupport::TargetsDistinct(NamedBy namedBy, BYTE command) {
     const std::string address = namedBy == NamedBy::Ip ? IPAddressText(chosen.target.ip)
                                                        : MACAddressText(chosen.target.mac);
     std::string others;
+    const WatchedRows* watched = m_view.Watched();
     for (int row = 0; row < rows; ++row) {
       if (row == own) continue;
+      // A quiet row's device has not answered for a while: it takes nothing that is sent.
+      if (watched != nullptr && watched->IsQuiet(m_view.RowDevice(row))) continue;
       BYTE bytes[6] = {};
       if (namedBy == NamedBy::Ip)
         ReadIPAddressText(CellText(row, column), bytes);

@@ -7,7 +7,8 @@ Finds the application of process PID and checks: the device list is a table with
 headers and ROWS rows whose cells carry the device texts; the toolbar buttons are named; the
 online pane reads its count; the Menu key on the list opens the context menu with the device
 commands enabled for the selected row, and its first item active, so that one Enter runs it;
-the IP settings dialog it opens shows three named fields with dotted addresses; a narrow
+the IP settings dialog it opens shows three named fields with dotted addresses; what is typed
+into the password prompt shows nowhere on the bus but as mask characters; a narrow
 window's toolbar overflow button is named. Prints what it read; exits 0 when all holds, 1 with
 the reasons when not. Keys are synthesized by the accessibility registry, as an on-screen
 keyboard or a switch device would press them.
@@ -32,8 +33,10 @@ BUTTON_ROLES = (Atspi.Role.PUSH_BUTTON, Atspi.Role.TOGGLE_BUTTON, Atspi.Role.PUS
 KEY_MENU = "Menu"
 KEY_ESCAPE = "Escape"
 KEY_RETURN = "Return"
+PASSWORD = "Qz7#"
 problems = []
 shown = []  # objects that said they are now showing (pop-up menus are found only this way)
+heard_text = []  # every text a text-changed or value event carried
 
 
 def check(ok, what):
@@ -53,6 +56,15 @@ def pump():
 def on_event(event):
     if event.detail1 == 1:
         shown.append(event.source)
+
+
+def on_text_event(event):
+    try:
+        data = event.any_data
+    except Exception:  # no data the bindings can read
+        data = None
+    if isinstance(data, str):
+        heard_text.append(data)
 
 
 def wait_for(find, timeout=30.0):
@@ -191,7 +203,7 @@ def context_menu_from_keyboard(app, table):
               for i in items if i is not None and i.get_name()}
     print("  menu:", states)
     check(list(states)[:5] == ["Modify IP", "Modify MAC", "Web Browser", "Soft Reset",
-                               "Update Firmware "], "the device commands first")
+                               "Update Firmware"], "the device commands first")
     check(all(states[name] for name in list(states)[:5]),
           "device commands enabled for the selected row")
     # The first item is active: one Enter runs Modify IP.
@@ -218,6 +230,46 @@ def ip_dialog(app):
           "the dialog closes")
 
 
+def password_prompt(app, table):
+    """Soft Reset from the context menu asks for the password: what is typed there reaches no
+    client of the bus, neither in the field's text or value nor in its events."""
+    del shown[:]
+    table.grab_focus()
+    key(KEY_MENU)
+    if not check(wait_for(popup_menu, 10) is not None, "the Menu key opens the menu again"):
+        return
+    for _ in range(3):
+        key("Down")
+    key(KEY_RETURN)
+    dialog = wait_for(lambda: first(app, Atspi.Role.DIALOG), 10)
+    if not check(dialog is not None, "Soft Reset asks for the password"):
+        return
+    field = wait_for(lambda: first(dialog, Atspi.Role.PASSWORD_TEXT), 10)
+    if not check(field is not None, "the password field is a password text"):
+        key(KEY_ESCAPE)
+        return
+    del heard_text[:]
+    subprocess.run(["xdotool", "type", "--delay", "50", PASSWORD], check=False)
+    typed = wait_for(lambda: field.get_character_count() >= len(PASSWORD) or None, 10)
+    check(typed is not None, "the keys reached the password field")
+    text = field.get_text(0, -1)
+    value = ""
+    try:
+        value = field.get_value_iface().get_text() if field.get_value_iface() else ""
+    except Exception:  # no value interface: nothing to read there
+        value = ""
+    pump()
+    print("  password field reads:", repr(text), "value:", repr(value),
+          "events:", [repr(t) for t in heard_text])
+    everything = text + value + field.get_name() + "".join(heard_text)
+    check(not any(c in everything for c in PASSWORD),
+          "no typed character in the field's text, value, name or events")
+    check(len(text) == len(PASSWORD), "the field tells how many characters were typed")
+    key(KEY_ESCAPE)
+    check(wait_for(lambda: True if first(app, Atspi.Role.DIALOG) is None else None, 10),
+          "Escape closes the password prompt")
+
+
 def narrow_toolbar(app, pid):
     """A window too narrow for every toolbar button: the overflow button shows, named."""
     windows = subprocess.run(["xdotool", "search", "--pid", str(pid)], capture_output=True,
@@ -238,6 +290,10 @@ def main():
     pid, rows = int(sys.argv[1]), int(sys.argv[2])
     listener = Atspi.EventListener.new(on_event)
     listener.register("object:state-changed:showing")
+    text_listener = Atspi.EventListener.new(on_text_event)
+    text_listener.register("object:text-changed")
+    text_listener.register("object:property-change:accessible-value")
+    text_listener.register("object:property-change:accessible-name")
     app = wait_for(lambda: application(pid), 60)
     if not check(app is not None, f"application of process {pid} on the accessibility bus"):
         return 1
@@ -247,6 +303,7 @@ def main():
     read_status(app, rows)
     if table is not None and context_menu_from_keyboard(app, table):
         ip_dialog(app)
+        password_prompt(app, table)
     narrow_toolbar(app, pid)
     print(f"{len(problems)} problems")
     return 1 if problems else 0
