@@ -1,4 +1,4 @@
-# What `cmake --install` puts into the prefix: the program, its desktop entry, AppStream
+# What `cmake --install` puts into the prefix: the programs (lanorix, lanorix-cli), its desktop entry, AppStream
 # metainfo, icons in the hicolor theme, the man page and the kernel setting that lets an
 # ordinary user's socket have a large receive buffer (lib/sysctl.d: read from /usr only). Nothing for testing: no simulator,
 # probes, drivers, static libraries or headers.
@@ -62,17 +62,25 @@ if(LANORIX_GZIP)
   set(LANORIX_CHANGELOG ${LANORIX_GENERATED_DIR}/changelog.gz)
 endif()
 
-install(TARGETS lanorix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Two packages: lanorix-cli (component cli: the command line and the agent, without the
+# desktop) and lanorix (component window: the window and its desktop data), which needs the
+# first. Each carries its own copyright and changelog, as Debian wants.
+install(TARGETS lanorix-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
+install(FILES ${LANORIX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT cli)
+# Not CMAKE_INSTALL_LIBDIR: the system looks in lib/sysctl.d whatever the architecture.
+install(FILES ${LANORIX_PACKAGING_DIR}/30-lanorix.conf DESTINATION lib/sysctl.d COMPONENT cli)
+install(FILES ${LANORIX_PACKAGING_DIR}/copyright ${LANORIX_CHANGELOG}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lanorix-cli COMPONENT cli)
+
+install(TARGETS lanorix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT window)
 install(FILES ${LANORIX_PACKAGING_DIR}/${LANORIX_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT window)
 install(FILES ${LANORIX_GENERATED_DIR}/${LANORIX_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT window)
 foreach(size ${LANORIX_ICON_SIZES})
   install(FILES ${CMAKE_SOURCE_DIR}/src/res/images/hicolor/app_${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-          RENAME ${LANORIX_APP_ID}.png)
+          RENAME ${LANORIX_APP_ID}.png COMPONENT window)
 endforeach()
-install(FILES ${LANORIX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# Not CMAKE_INSTALL_LIBDIR: the system looks in lib/sysctl.d whatever the architecture.
-install(FILES ${LANORIX_PACKAGING_DIR}/30-lanorix.conf DESTINATION lib/sysctl.d)
-install(FILES ${LANORIX_PACKAGING_DIR}/copyright ${LANORIX_CHANGELOG} DESTINATION ${LANORIX_DOCDIR})
+install(FILES ${LANORIX_PACKAGING_DIR}/copyright ${LANORIX_CHANGELOG} DESTINATION ${LANORIX_DOCDIR}
+        COMPONENT window)

@@ -27,3 +27,22 @@ void QtEventLoop::WatchReadable(int fd, std::function<void()> onReadable) {
   QObject::connect(notifier, &QSocketNotifier::activated,
                    [callback = std::move(onReadable)] { callback(); });
 }
+
+unsigned QtEventLoop::StartTimer(unsigned periodMs, std::function<void()> onExpiry) {
+  const unsigned id = m_nextTimer++;
+  auto* timer = new QTimer(this);
+  timer->setTimerType(Qt::PreciseTimer);
+  QObject::connect(timer, &QTimer::timeout, [callback = std::move(onExpiry)] { callback(); });
+  timer->start(static_cast<int>(periodMs == 0 ? 1 : periodMs));
+  m_timers[id] = timer;
+  return id;
+}
+
+void QtEventLoop::StopTimer(unsigned id) {
+  auto it = m_timers.find(id);
+  if (it == m_timers.end()) return;
+  it->second->stop();
+  // Later: the timer may be stopping itself from its own signal.
+  it->second->deleteLater();
+  m_timers.erase(it);
+}
