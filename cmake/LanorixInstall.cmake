@@ -71,6 +71,11 @@ install(FILES ${LANORIX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPO
 install(FILES ${LANORIX_PACKAGING_DIR}/30-lanorix.conf DESTINATION lib/sysctl.d COMPONENT cli)
 install(FILES ${LANORIX_PACKAGING_DIR}/copyright ${LANORIX_CHANGELOG}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lanorix-cli COMPONENT cli)
+# The agent as a system service, one instance per /etc/lanorix/NAME.conf; an example of one.
+install(FILES ${LANORIX_PACKAGING_DIR}/lanorix-agent@.service DESTINATION lib/systemd/system
+        COMPONENT cli)
+install(FILES ${LANORIX_PACKAGING_DIR}/agent.conf.example
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lanorix-cli/examples COMPONENT cli)
 
 install(TARGETS lanorix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT window)
 install(FILES ${LANORIX_PACKAGING_DIR}/${LANORIX_APP_ID}.desktop

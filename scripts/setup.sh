@@ -8,6 +8,7 @@ packages=(
   build-essential cmake g++ ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fonts-wqy-microhei
+  libmosquitto-dev libmicrohttpd-dev nlohmann-json3-dev
 )
 if [[ ${1:-} == --test ]]; then
   packages+=(
@@ -16,6 +17,7 @@ if [[ ${1:-} == --test ]]; then
     dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
     weston qt6-wayland
     iproute2 procps
+    mosquitto mosquitto-clients
     desktop-file-utils appstream lintian dpkg-dev man-db groff-base
   )
 fi

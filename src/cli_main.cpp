@@ -1,8 +1,10 @@
-// lanorix-cli: the subcommands without the desktop. Reads the command line (cli/),
+// lanorix-cli: the subcommands without the desktop, and the agent. Reads the command line (cli/),
 // installs the POSIX services (event loop, timers, network: no toolkit, no display) and runs a
 // subcommand.
 #include <cstdio>
 
+#include "agent/Commands.h"
+#include "cli/BrokerHook.h"
 #include "cli/CommandLine.h"
 #include "cli/Program.h"
 #include "platform/posix/PosixEventLoop.h"
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
                  "lanorix's\n");
     return cli::kExitUsage;
   }
+  cli::InstallBrokerRunner(agent::RunBrokerCommand);
   PosixEventLoop loop;
   PosixTimerService timers(loop);
   PosixLoopNetwork network(loop);

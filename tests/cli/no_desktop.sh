@@ -13,6 +13,7 @@ libraries=$(ldd "$program") || fail "ldd $program"
 if grep -E 'libQt6|libGL|libX11|libwayland|libdbus' <<<"$libraries"; then
   fail "lanorix-cli links a desktop library"
 fi
+grep -q 'libmosquitto' <<<"$libraries" || fail "lanorix-cli does not link libmosquitto"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help >/dev/null ||
   fail "lanorix-cli --help without a display"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" >/dev/null 2>"${TMPDIR:-/tmp}/no_desktop.$$"

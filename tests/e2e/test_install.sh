@@ -51,6 +51,8 @@ expected_cli=(
   usr/share/doc/lanorix-cli/copyright
   usr/share/doc/lanorix-cli/changelog.gz
   usr/lib/sysctl.d/30-lanorix.conf
+  "usr/lib/systemd/system/lanorix-agent@.service"
+  usr/share/doc/lanorix-cli/examples/agent.conf.example
 )
 expected_window=(
   usr/bin/lanorix
@@ -133,7 +135,7 @@ dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" ||
   fail "the package's library dependencies were not computed"
 dpkg-deb -f "$deb" Depends | grep -q "lanorix-cli (= " ||
   fail "lanorix does not depend on lanorix-cli"
-dpkg-deb -f "$cli_deb" Depends | grep -q "libstdc++6" ||
+dpkg-deb -f "$cli_deb" Depends | grep -q "libmosquitto1" ||
   fail "lanorix-cli's library dependencies were not computed"
 dpkg-deb -f "$cli_deb" Depends | grep -qi "qt6" && fail "lanorix-cli depends on Qt"
 dpkg-deb -f "$deb" Recommends | grep -qw "qt6-wayland" ||
