@@ -158,6 +158,11 @@ for want in 'lanorix_devices{segment="line1"} 3' 'lanorix_broker_connected{segme
   'lanorix_replies_lost_total{segment="line1"} 0' 'lanorix_discovery_duration_seconds{segment="line1"} '; do
   grep -qF -- "$want" "$work/metrics.txt" || fail "the metrics lack: $want"
 done
+# Prometheus' own check of names, help, types and units, where Debian's prometheus is installed.
+if command -v promtool >/dev/null; then
+  promtool check metrics <"$work/metrics.txt" >"$work/promtool.log" 2>&1 ||
+    fail "promtool check metrics finds fault (promtool.log)"
+fi
 
 # --- a change and a disappearance ----------------------------------------------------------
 cat >"$work/seg1.next" <<'DEV'
