@@ -4,6 +4,8 @@
 #include <QSocketNotifier>
 #include <QThread>
 
+#include "platform/qt/QtTrace.h"
+
 int QtEventLoop::Run() {
   if (m_pending) {
     const int status = *m_pending;
@@ -32,8 +34,13 @@ unsigned QtEventLoop::StartTimer(unsigned periodMs, std::function<void()> onExpi
   const unsigned id = m_nextTimer++;
   auto* timer = new QTimer(this);
   timer->setTimerType(Qt::PreciseTimer);
-  QObject::connect(timer, &QTimer::timeout, [callback = std::move(onExpiry)] { callback(); });
+  QObject::connect(timer, &QTimer::timeout, [timer, callback = std::move(onExpiry)] {
+    // Traced as the window timers are, for the benchmarks that read the trace.
+    if (QtTrace::On()) QtTrace::TimerFired(timer->timerId());
+    callback();
+  });
   timer->start(static_cast<int>(periodMs == 0 ? 1 : periodMs));
+  if (QtTrace::On()) QtTrace::TimerStarted(timer->timerId(), periodMs);
   m_timers[id] = timer;
   return id;
 }
