@@ -66,7 +66,12 @@ endif()
 # desktop) and lanorix (component window: the window and its desktop data), which needs the
 # first. Each carries its own copyright and changelog, as Debian wants.
 install(TARGETS lanorix-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
-install(FILES ${LANORIX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT cli)
+# The one page serves both programs, each package its own name for it.
+get_filename_component(_lanorix_man_name ${LANORIX_MAN_PAGE} NAME)
+string(REPLACE "lanorix." "lanorix-cli." _lanorix_cli_man_name ${_lanorix_man_name})
+install(FILES ${LANORIX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT cli
+        RENAME ${_lanorix_cli_man_name})
+install(FILES ${LANORIX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT window)
 # Not CMAKE_INSTALL_LIBDIR: the system looks in lib/sysctl.d whatever the architecture.
 install(FILES ${LANORIX_PACKAGING_DIR}/30-lanorix.conf DESTINATION lib/sysctl.d COMPONENT cli)
 install(FILES ${LANORIX_PACKAGING_DIR}/copyright ${LANORIX_CHANGELOG}

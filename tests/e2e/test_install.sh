@@ -47,7 +47,7 @@ app=org.lanorix.Lanorix
 # What each package holds: lanorix-cli the command line, lanorix the window.
 expected_cli=(
   usr/bin/lanorix-cli
-  usr/share/man/man1/lanorix.1.gz
+  usr/share/man/man1/lanorix-cli.1.gz
   usr/share/doc/lanorix-cli/copyright
   usr/share/doc/lanorix-cli/changelog.gz
   usr/lib/sysctl.d/30-lanorix.conf
@@ -56,6 +56,7 @@ expected_cli=(
 )
 expected_window=(
   usr/bin/lanorix
+  usr/share/man/man1/lanorix.1.gz
   "usr/share/applications/$app.desktop"
   "usr/share/metainfo/$app.metainfo.xml"
   usr/share/doc/lanorix/copyright
