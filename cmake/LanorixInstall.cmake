@@ -1,6 +1,6 @@
-# What `cmake --install` puts into the prefix: the program, its desktop entry, AppStream
-# metainfo, icons in the hicolor theme, the man page, the JSON Schemas of its machine output
-# (share/lanorix/schemas) and the kernel setting that lets an
+# What `cmake --install` puts into the prefix: the programs (lanorix, lanorix-cli), the desktop
+# entry, AppStream metainfo, icons in the hicolor theme, the man page, the JSON Schemas of the
+# machine output (share/lanorix/schemas) and the kernel setting that lets an
 # ordinary user's socket have a large receive buffer (lib/sysctl.d: read from /usr only). Nothing for testing: no simulator,
 # probes, drivers, static libraries or headers.
 include(GNUInstallDirs)
@@ -63,20 +63,39 @@ if(LANORIX_GZIP)
   set(LANORIX_CHANGELOG ${LANORIX_GENERATED_DIR}/changelog.gz)
 endif()
 
-install(TARGETS lanorix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Two packages: lanorix-cli (component cli: the command line and the agent, without the
+# desktop) and lanorix (component window: the window and its desktop data), which needs the
+# first. Each carries its own copyright and changelog, as Debian wants.
+install(TARGETS lanorix-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
+# The one page serves both programs, each package its own name for it.
+get_filename_component(_lanorix_man_name ${LANORIX_MAN_PAGE} NAME)
+string(REPLACE "lanorix." "lanorix-cli." _lanorix_cli_man_name ${_lanorix_man_name})
+install(FILES ${LANORIX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT cli
+        RENAME ${_lanorix_cli_man_name})
+install(FILES ${LANORIX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT window)
+# Not CMAKE_INSTALL_LIBDIR: the system looks in lib/sysctl.d whatever the architecture.
+install(FILES ${LANORIX_PACKAGING_DIR}/30-lanorix.conf DESTINATION lib/sysctl.d COMPONENT cli)
+install(FILES ${LANORIX_PACKAGING_DIR}/copyright ${LANORIX_CHANGELOG}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lanorix-cli COMPONENT cli)
+# The agent as a system service, one instance per /etc/lanorix/NAME.conf; an example of one.
+install(FILES ${LANORIX_PACKAGING_DIR}/lanorix-agent@.service DESTINATION lib/systemd/system
+        COMPONENT cli)
+install(FILES ${LANORIX_PACKAGING_DIR}/agent.conf.example
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lanorix-cli/examples COMPONENT cli)
+
+install(TARGETS lanorix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT window)
 install(FILES ${LANORIX_PACKAGING_DIR}/${LANORIX_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT window)
 install(FILES ${LANORIX_GENERATED_DIR}/${LANORIX_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT window)
 foreach(size ${LANORIX_ICON_SIZES})
   install(FILES ${CMAKE_SOURCE_DIR}/src/res/images/hicolor/app_${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-          RENAME ${LANORIX_APP_ID}.png)
+          RENAME ${LANORIX_APP_ID}.png COMPONENT window)
 endforeach()
-install(FILES ${LANORIX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# Not CMAKE_INSTALL_LIBDIR: the system looks in lib/sysctl.d whatever the architecture.
-install(FILES ${LANORIX_PACKAGING_DIR}/30-lanorix.conf DESTINATION lib/sysctl.d)
-install(FILES ${LANORIX_PACKAGING_DIR}/copyright ${LANORIX_CHANGELOG} DESTINATION ${LANORIX_DOCDIR})
-# The schemas of the JSON the program prints, for scripts that check what they read.
+install(FILES ${LANORIX_PACKAGING_DIR}/copyright ${LANORIX_CHANGELOG} DESTINATION ${LANORIX_DOCDIR}
+        COMPONENT window)
+# The schemas of the JSON the command line prints, for scripts that check what they read.
 file(GLOB LANORIX_SCHEMAS ${LANORIX_PACKAGING_DIR}/schemas/*.schema.json)
-install(FILES ${LANORIX_SCHEMAS} DESTINATION ${CMAKE_INSTALL_DATADIR}/lanorix/schemas)
+install(FILES ${LANORIX_SCHEMAS} DESTINATION ${CMAKE_INSTALL_DATADIR}/lanorix/schemas
+        COMPONENT cli)

@@ -53,7 +53,8 @@ add_custom_target(lanorix_update_catalogs
   COMMENT "Bringing the catalogs up to date with the program's texts"
   VERBATIM)
 
-install(FILES ${LANORIX_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/lanorix/translations)
+install(FILES ${LANORIX_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/lanorix/translations
+        COMPONENT window)
 
 if(LANORIX_TESTS)
   # Fails when a text of the program is missing from a catalog or a catalog entry is

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   fonts-dejavu-core fonts-wqy-microhei
+  libmosquitto-dev libmicrohttpd-dev nlohmann-json3-dev
 )
 if [[ ${1:-} == --test ]]; then
   packages+=(
@@ -17,6 +18,7 @@ if [[ ${1:-} == --test ]]; then
     dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
     weston qt6-wayland
     iproute2 procps
+    mosquitto mosquitto-clients
     desktop-file-utils appstream lintian dpkg-dev man-db groff-base
     python3-jsonschema bash-completion zsh fish
   )

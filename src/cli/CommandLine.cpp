@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cli/BrokerHook.h"
 #include "cli/DiffCommand.h"
 #include "cli/DiscoveryOptions.h"
 #include "cli/ScanCommand.h"
@@ -33,15 +34,20 @@ enum class Kind {
   Retries,
   Seconds,
   WaitSeconds,  // --wait: decimal seconds
+  Backlog,      // events kept while the broker is away
 };
 
 // The subcommands that take an option: nullptr-ended lists.
 const char* const kScan[] = {"scan", nullptr};
+// The agent's discovery takes the scan's interfaces and the watch's timing.
+const char* const kDiscovering[] = {"scan", "agent", nullptr};
+const char* const kWatching[] = {"watch", "agent", nullptr};
+const char* const kBroker[] = {"agent", "scan", "watch", nullptr};
+const char* const kAgent[] = {"agent", nullptr};
 const char* const kChanging[] = {"set-ip", "set-mac", "reset", "firmware-mode", "apply", nullptr};
 const char* const kUndoing[] = {"set-ip", "set-mac", "apply", nullptr};
 const char* const kOutcome[] = {"scan",  "set-ip", "set-mac", "reset", "firmware-mode",
                                 "apply", "watch",  "diff",    nullptr};
-const char* const kWatch[] = {"watch", nullptr};
 
 // A watch's longest interval: a day.
 constexpr long kMaxSeconds = 86400;
@@ -72,7 +78,7 @@ const OptionSpec kOptions[] = {
     {"--demo", Kind::Switch, nullptr},
     {"--format", Kind::Format, kOutcome},
     {"--retries", Kind::Retries, kRetrying},
-    {"--interface", Kind::Text, kScan},
+    {"--interface", Kind::Text, kDiscovering},
     {"--ip", Kind::DeviceAddress, kSetIp},
     {"--mask", Kind::DeviceAddress, kNewValues},
     {"--gateway", Kind::DeviceAddress, kNewValues},
@@ -85,10 +91,17 @@ const OptionSpec kOptions[] = {
     {"--password-stdin", Kind::Switch, kChanging},
     {"--password-file", Kind::Text, kChanging},
     {"--max-rate", Kind::Rate, kChanging},
-    {"--interval", Kind::Seconds, kWatch},
-    {"--gone-after", Kind::Seconds, kWatch},
     {"--wait", Kind::WaitSeconds, kWaiting},
     {"--quiet", Kind::Switch, kAnyCommand},
+    {"--interval", Kind::Seconds, kWatching},
+    {"--gone-after", Kind::Seconds, kWatching},
+    {"--broker", Kind::Text, kBroker},
+    {"--segment", Kind::Text, kBroker},
+    {"--broker-user", Kind::Text, kBroker},
+    {"--broker-password-file", Kind::Text, kBroker},
+    {"--ca-file", Kind::Text, kBroker},
+    {"--backlog", Kind::Backlog, kAgent},
+    {"--metrics", Kind::Text, kAgent},
 };
 
 struct SubcommandEntry {
@@ -109,6 +122,7 @@ const SubcommandEntry kCommands[] = {
     {"apply", 1, RunApply, "a plan file"},
     {"watch", 0, RunWatch, ""},
     {"diff", 1, RunDiff, "a BASELINE.json (what scan --format json printed)"},
+    {"agent", 0, RunBrokerCommand, ""},
 };
 
 // The toolkit's own options, which the window alone takes (UsageText lists them): those that
@@ -194,6 +208,8 @@ std::string CheckValue(const std::string& value, Kind kind) {
       std::uint64_t ms = 0;
       return ParseWaitSeconds(value, ms) ? "" : "not a time in seconds (0.1-3600): " + value;
     }
+    case Kind::Backlog:
+      return Integer(value, 0, 1000000) ? "" : "not a number of events (0-1000000): " + value;
   }
   return {};
 }
@@ -214,6 +230,11 @@ std::string Missing(const Invocation& in) {
     return "set-ip needs --ip, --mask or --gateway";
   if (in.command == "set-mac" && !in.Has("--mac")) return "set-mac needs --mac";
   if (in.command == "plan" && !in.Has("--range")) return "plan needs --range FIRST-LAST";
+  if (in.command == "agent" && (!in.Has("--broker") || !in.Has("--segment")))
+    return "agent needs --broker URL and --segment NAME";
+  for (const char* option : {"--segment", "--broker-user", "--broker-password-file", "--ca-file"})
+    if (in.command != "agent" && in.Has(option) && !in.Has("--broker"))
+      return std::string(option) + " goes with --broker";
   if (in.Has("--password-stdin") && in.Has("--password-file"))
     return "--password-stdin and --password-file: give one";
   if (in.command == "apply" && in.operands.front() == "-" && in.Has("--password-stdin"))
@@ -226,7 +247,10 @@ std::string Missing(const Invocation& in) {
 std::string CheckTogether(const Invocation& in) {
   if ((in.command == "watch" || in.command == "diff") && in.Format() == ExportFormat::Csv)
     return in.command + " prints tsv or json, not csv";
-  if (in.command == "watch" && in.Has("--gone-after")) {
+  if (in.command == "watch" && in.Has("--broker") && in.Has("--format") &&
+      in.Format() != ExportFormat::Json)
+    return "watch --broker prints json";
+  if ((in.command == "watch" || in.command == "agent") && in.Has("--gone-after")) {
     const unsigned interval = in.Number("--interval", kWatchIntervalSeconds);
     // A device answers once an interval: gone after no more than that, it would go every time.
     if (in.Number("--gone-after", 0) <= interval)

@@ -2,13 +2,7 @@
 
 namespace cli {
 
-BEGIN_MESSAGE_MAP(EngineHost, CWnd)
-ON_WM_TIMER()
-END_MESSAGE_MAP()
-
 EngineHost::EngineHost(DeviceObserver& observer) {
-  // A window nobody sees: only its timers are wanted.
-  CreateEx(0, "LanorixEngineHost", "", 0, RECT{}, nullptr, 0);
   EngineTimers& timers = *this;
   m_progress = std::make_unique<ProgressLine>(observer);
   m_engine = std::make_unique<DeviceEngine>(timers, *m_progress);
@@ -17,31 +11,46 @@ EngineHost::EngineHost(DeviceObserver& observer) {
 EngineHost::~EngineHost() {
   m_engine.reset();
   m_progress.reset();
-  DestroyWindow();
+  while (!m_running.empty()) Stop(m_running.begin()->first);
 }
 
-void EngineHost::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == kRunTimer) {
+void EngineHost::Start(int key, unsigned ms) {
+  Stop(key);  // a running timer restarts with the new period
+  EventLoop* loop = AfxServices().loop;
+  if (loop == nullptr) return;
+  const unsigned id = loop->StartTimer(ms, [this, key] { Fired(key); });
+  if (id != 0) m_running[key] = id;
+}
+
+void EngineHost::Stop(int key) {
+  auto it = m_running.find(key);
+  if (it == m_running.end()) return;
+  if (EventLoop* loop = AfxServices().loop) loop->StopTimer(it->second);
+  m_running.erase(it);
+}
+
+void EngineHost::Fired(int key) {
+  if (key == kRunTimer) {
     if (m_onRunTimer) m_onRunTimer();
     return;
   }
-  if (m_engine) m_engine->OnTimer(static_cast<EngineTimer>(nIDEvent));
+  if (m_engine) m_engine->OnTimer(static_cast<EngineTimer>(key));
 }
 
 void EngineHost::StartTimer(EngineTimer timer, UINT ms) {
-  SetTimer(static_cast<UINT_PTR>(timer), ms);
+  Start(static_cast<int>(timer), ms);
 }
 
 void EngineHost::StopTimer(EngineTimer timer) {
-  KillTimer(static_cast<UINT_PTR>(timer));
+  Stop(static_cast<int>(timer));
 }
 
 void EngineHost::StartRunTimer(unsigned ms) {
-  SetTimer(kRunTimer, ms);
+  Start(kRunTimer, ms);
 }
 
 void EngineHost::StopRunTimer() {
-  KillTimer(kRunTimer);
+  Stop(kRunTimer);
 }
 
 }  // namespace cli

@@ -1,28 +1,19 @@
 #include "cli/IntervalTimer.h"
 
+#include "platform/system/Services.h"
+
 namespace cli {
-namespace {
 
-constexpr UINT_PTR kTimerId = 1;
-
-}  // namespace
-
-BEGIN_MESSAGE_MAP(IntervalTimer, CWnd)
-ON_WM_TIMER()
-END_MESSAGE_MAP()
-
-IntervalTimer::IntervalTimer(UINT periodMs, std::function<void()> onTick)
+IntervalTimer::IntervalTimer(unsigned periodMs, std::function<void()> onTick)
     : m_onTick(std::move(onTick)) {
-  CreateEx(0, "LanorixIntervalTimer", "", 0, RECT{}, nullptr, 0);
-  SetTimer(kTimerId, periodMs);
+  if (EventLoop* loop = AfxServices().loop)
+    m_id = loop->StartTimer(periodMs, [this] {
+      if (m_onTick) m_onTick();
+    });
 }
 
 IntervalTimer::~IntervalTimer() {
-  DestroyWindow();
-}
-
-void IntervalTimer::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == kTimerId && m_onTick) m_onTick();
+  if (EventLoop* loop = AfxServices().loop; loop != nullptr && m_id != 0) loop->StopTimer(m_id);
 }
 
 }  // namespace cli

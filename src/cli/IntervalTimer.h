@@ -1,27 +1,22 @@
-// A timer for a subcommand without a window: a hidden window of its own whose one timer calls
-// a function every period, on the event loop's thread, until the timer goes.
+// A timer for a subcommand: the event loop's own timer (no window), which calls a function
+// every period on the loop's thread until it goes.
 #pragma once
 
 #include <functional>
 
-#include "platform/afx/CWnd.h"
-
 namespace cli {
 
-class IntervalTimer final : public CWnd {
-  DECLARE_MESSAGE_MAP()
-
+class IntervalTimer final {
  public:
-  IntervalTimer(UINT periodMs, std::function<void()> onTick);
-  ~IntervalTimer() override;
+  // Needs the event loop installed (AfxServices().loop).
+  IntervalTimer(unsigned periodMs, std::function<void()> onTick);
+  ~IntervalTimer();
   IntervalTimer(const IntervalTimer&) = delete;
   IntervalTimer& operator=(const IntervalTimer&) = delete;
 
- protected:
-  void OnTimer(UINT_PTR nIDEvent);
-
  private:
   std::function<void()> m_onTick;
+  unsigned m_id = 0;
 };
 
 }  // namespace cli

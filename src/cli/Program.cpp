@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cli/BrokerHook.h"
 #include "cli/Signals.h"
 #include "engine/EngineSettings.h"
 #include "platform/system/SocketSettings.h"
@@ -87,6 +88,7 @@ bool Program::Begin() {
 }
 
 int Program::RunCommand() {
+  if (WantsBroker(m_invocation)) return RunBrokerCommand(m_invocation);
   const CommandRunner run = RunnerOf(m_invocation.command);
   return run != nullptr ? run(m_invocation) : kExitUsage;
 }

@@ -29,6 +29,9 @@ const UsageLine kUsageLines[] = {
     {"diff",
      "lanorix diff BASELINE.json [options]\n"
      "                                         what differs from a list scan printed as json\n"},
+    {"agent",
+     "lanorix-cli agent --broker URL --segment NAME [options]\n"
+     "                                         this segment's devices, reported to a broker\n"},
 };
 
 const char kAbout[] = "Finds device servers on the local network segment and configures them.\n";
@@ -157,6 +160,31 @@ const UsagePart kParts[] = {
      "found that differ, by IP address, then the devices of the baseline not found; when no\n"
      "device answered at all it prints none and says so (status 1).\n"
      "\n"},
+    {"agent scan watch",
+     "agent, and scan and watch with --broker (lanorix-cli): many segments, one inventory\n"
+     "  lanorix-cli agent --broker URL --segment NAME [--interface NAME] [--interval SECONDS]\n"
+     "                    [--gone-after SECONDS] [--backlog N] [--metrics ADDR:PORT]\n"
+     "  lanorix-cli scan --broker URL [--segment GLOB] [--format FORMAT]\n"
+     "  lanorix-cli watch --broker URL [--segment GLOB]\n"
+     "  --broker URL         the MQTT broker: mqtt://HOST[:PORT] (default port 1883) or\n"
+     "                       mqtts://HOST[:PORT] (TLS, default port 8883)\n"
+     "  --segment NAME       agent: the segment's name in the topics (letters, digits, '.', '_',\n"
+     "                       '-'); scan, watch: only the segments matching this pattern (* ?)\n"
+     "  --broker-user NAME   the broker's user; the password is the first line of\n"
+     "  --broker-password-file FILE, else the variable LANORIX_BROKER_PASSWORD\n"
+     "  --ca-file FILE       mqtts: the certificate authority to check the broker by (default:\n"
+     "                       the system's)\n"
+     "  --backlog N          agent: events kept while the broker cannot be reached, the oldest\n"
+     "                       dropped first (default 10000; the devices' state is sent whole on\n"
+     "                       reconnection)\n"
+     "  --metrics ADDR:PORT  agent: serve Prometheus metrics at http://ADDR:PORT/metrics\n"
+     "The agent publishes lanorix/v1/NAME/devices/MAC (each device as scan's json shows it, with\n"
+     "segment, first_seen and last_seen; retained; empty when gone), lanorix/v1/NAME/events\n"
+     "(each watch event as json, with segment) and lanorix/v1/NAME/agent (its state, retained;\n"
+     "its last will says offline). scan --broker prints every segment's devices from the\n"
+     "broker's retained state with a segment key or last column, and says on standard error\n"
+     "which segments' agents are offline; watch --broker prints every segment's events.\n"
+     "\n"},
     {"",
      "  --help               this text; after a subcommand, the part of it for that one\n"
      "  --version            the program's version\n"
@@ -179,7 +207,8 @@ const UsagePart kParts[] = {
      "the undo plan and the command log (the end of a watch too).\n"
      "\n"},
     {"",
-     "Environment: LANORIX_PASSWORD is the device password when no option gives one.\n"
+     "Environment: LANORIX_PASSWORD is the device password when no option gives one;\n"
+     "LANORIX_BROKER_PASSWORD the broker's when --broker-password-file gives none.\n"
      "LANORIX_PRINT_TO_PDF=FILE makes Print (Ctrl+P) write the list to that PDF file without\n"
      "showing the print dialog. Every datagram that changes a device and every result go to\n"
      "${XDG_STATE_HOME:-~/.local/state}/lanorix/commands.jsonl.\n"},

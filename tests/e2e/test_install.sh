@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Install and package: a Release tree of the program alone is built, installed into a
-# staging directory and packaged as a .deb; the desktop entry, the metainfo, the man page and
+# staging directory and packaged as two .debs (lanorix, the window, depending on lanorix-cli,
+# the command line); the desktop entry, the metainfo, the man page and
 # the package pass their validators, nothing for testing is installed, and the title, the
 # metainfo, the man page and the package carry the same version. Needs no root.
 # usage: test_install.sh [<lanorix binary> <devsim binary>]   (both unused: it builds its own)
@@ -43,24 +44,34 @@ dest="$work/dest"
 DESTDIR="$dest" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
   fail "cmake --install"
 app=org.lanorix.Lanorix
-expected=(
-  usr/bin/lanorix
-  "usr/share/applications/$app.desktop"
-  "usr/share/metainfo/$app.metainfo.xml"
-  usr/share/man/man1/lanorix.1.gz
-  usr/share/doc/lanorix/copyright
-  usr/share/doc/lanorix/changelog.gz
+# What each package holds: lanorix-cli the command line, lanorix the window.
+expected_cli=(
+  usr/bin/lanorix-cli
+  usr/share/man/man1/lanorix-cli.1.gz
+  usr/share/doc/lanorix-cli/copyright
+  usr/share/doc/lanorix-cli/changelog.gz
   usr/lib/sysctl.d/30-lanorix.conf
+  "usr/lib/systemd/system/lanorix-agent@.service"
+  usr/share/doc/lanorix-cli/examples/agent.conf.example
   usr/share/lanorix/schemas/command-log.schema.json
   usr/share/lanorix/schemas/outcome.schema.json
   usr/share/lanorix/schemas/scan.schema.json
   usr/share/lanorix/schemas/watch-event.schema.json
+)
+expected_window=(
+  usr/bin/lanorix
+  usr/share/man/man1/lanorix.1.gz
+  "usr/share/applications/$app.desktop"
+  "usr/share/metainfo/$app.metainfo.xml"
+  usr/share/doc/lanorix/copyright
+  usr/share/doc/lanorix/changelog.gz
   usr/share/lanorix/translations/lanorix_de.qm
   usr/share/lanorix/translations/lanorix_zh_TW.qm
 )
 for size in 16 22 24 32 48 64 128 256; do
-  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app.png")
+  expected_window+=("usr/share/icons/hicolor/${size}x${size}/apps/$app.png")
 done
+expected=("${expected_cli[@]}" "${expected_window[@]}")
 (cd "$dest" && find . -type f -printf '%P\n' | sort) >"$work/installed.txt"
 printf '%s\n' "${expected[@]}" | sort >"$work/expected.txt"
 diff -u "$work/expected.txt" "$work/installed.txt" >"$work/files.log" ||
@@ -70,6 +81,7 @@ if grep -E 'devsim|probe|driver|_tests|\.a$|\.h$|\.so' "$work/installed.txt"; th
   fail "something for testing was installed"
 fi
 [[ -x "$dest/usr/bin/lanorix" ]] || fail "bin/lanorix is not executable"
+[[ -x "$dest/usr/bin/lanorix-cli" ]] || fail "bin/lanorix-cli is not executable"
 # A PNG's width and height: big-endian 32-bit numbers at bytes 16 and 20.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
 for size in 16 22 24 32 48 64 128 256; do
@@ -112,27 +124,48 @@ cmake -DPROGRAM="$dest/usr/bin/lanorix" -DPAGE="$root/packaging/lanorix.1.in" \
 debs=("$build"/lanorix_*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "cpack made no single lanorix .deb"
 deb=${debs[0]}
-dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort \
-  >"$work/packaged.txt"
+cli_debs=("$build"/lanorix-cli_*.deb)
+[[ ${#cli_debs[@]} -eq 1 && -f ${cli_debs[0]} ]] || fail "cpack made no single lanorix-cli .deb"
+cli_deb=${cli_debs[0]}
+packaged() {
+  dpkg-deb -c "$1" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort
+}
+packaged "$deb" >"$work/packaged.txt"
+printf '%s\n' "${expected_window[@]}" | sort >"$work/expected.txt"
 diff -u "$work/expected.txt" "$work/packaged.txt" >"$work/files.log" ||
-  fail "the package holds other files than the install"
+  fail "the lanorix package holds other files than its part of the install"
+packaged "$cli_deb" >"$work/packaged.txt"
+printf '%s\n' "${expected_cli[@]}" | sort >"$work/expected.txt"
+diff -u "$work/expected.txt" "$work/packaged.txt" >"$work/files.log" ||
+  fail "the lanorix-cli package holds other files than its part of the install"
 dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" ||
   fail "the package's library dependencies were not computed"
+dpkg-deb -f "$deb" Depends | grep -q "lanorix-cli (= " ||
+  fail "lanorix does not depend on lanorix-cli"
+dpkg-deb -f "$cli_deb" Depends | grep -q "libmosquitto1" ||
+  fail "lanorix-cli's library dependencies were not computed"
+dpkg-deb -f "$cli_deb" Depends | grep -qi "qt6" && fail "lanorix-cli depends on Qt"
 dpkg-deb -f "$deb" Recommends | grep -qw "qt6-wayland" ||
   fail "the package does not recommend Qt's Wayland platform (qt6-wayland)"
 dpkg-deb -f "$deb" Depends | grep -qw "fonts-wqy-microhei" ||
   fail "the package does not depend on a font for the Traditional Chinese window"
-mkdir "$work/unpacked" && dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x"
+mkdir "$work/unpacked" && dpkg-deb -x "$deb" "$work/unpacked" && dpkg-deb -x "$cli_deb" "$work/unpacked" ||
+  fail "dpkg-deb -x"
 # The receive-buffer ceiling: one setting, applied on install by the package's postinst.
 grep -qx 'net.core.rmem_max = 8388608' "$work/unpacked/usr/lib/sysctl.d/30-lanorix.conf" ||
   fail "the sysctl file does not set net.core.rmem_max = 8388608"
-mkdir "$work/control" && dpkg-deb -e "$deb" "$work/control" || fail "dpkg-deb -e"
+mkdir "$work/control" && dpkg-deb -e "$cli_deb" "$work/control" || fail "dpkg-deb -e"
 [[ -x $work/control/postinst ]] || fail "the package has no executable postinst"
 sh -n "$work/control/postinst" || fail "the postinst is not a valid shell script"
 grep -q 'sysctl -q -p "/usr/lib/sysctl.d/$conf"' "$work/control/postinst" ||
   fail "the postinst does not apply the sysctl file"
-readelf -S "$work/unpacked/usr/bin/lanorix" | grep -q "\.symtab" &&
-  fail "the packaged program is not stripped"
+for program in lanorix lanorix-cli; do
+  readelf -S "$work/unpacked/usr/bin/$program" | grep -q "\.symtab" &&
+    fail "the packaged $program is not stripped"
+done
+lintian --fail-on error --tag-display-limit 0 "$cli_deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian reports errors (lanorix-cli)"
+cat "$work/lintian.log"
 lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
   fail "lintian reports errors"
 cat "$work/lintian.log"
@@ -145,11 +178,12 @@ generated=$(sed -n 's/^#define LANORIX_VERSION "\(.*\)"$/\1/p' "$build/generated
 release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo")
 manual=$(gzip -dc "$man_page" | sed -n 's/^\.TH .* "Lanorix \([^"]*\)".*/\1/p')
 package=$(dpkg-deb -f "$deb" Version)
+cli_package=$(dpkg-deb -f "$cli_deb" Version)
 changelog=$(gzip -dc "$dest/usr/share/doc/lanorix/changelog.gz" | sed -n '1s/^lanorix (\(.*\)).*/\1/p')
 echo "versions: cmake $project, title and About box $generated, metainfo $release," \
   "man page $manual, package $package, changelog $changelog"
 [[ -n "$project" ]] || fail "no version in project()"
-for v in "$generated" "$release" "$manual" "$package" "$changelog"; do
+for v in "$generated" "$release" "$manual" "$package" "$cli_package" "$changelog"; do
   [[ "$v" == "$project" ]] || fail "a version reads '$v', not the project's $project"
 done
 

@@ -4,6 +4,8 @@
 #include <QSocketNotifier>
 #include <QThread>
 
+#include "platform/qt/QtTrace.h"
+
 int QtEventLoop::Run() {
   if (m_pending) {
     const int status = *m_pending;
@@ -29,4 +31,28 @@ void QtEventLoop::WatchReadable(int fd, std::function<void()> onReadable) {
   auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
   QObject::connect(notifier, &QSocketNotifier::activated,
                    [callback = std::move(onReadable)] { callback(); });
+}
+
+unsigned QtEventLoop::StartTimer(unsigned periodMs, std::function<void()> onExpiry) {
+  const unsigned id = m_nextTimer++;
+  auto* timer = new QTimer(this);
+  timer->setTimerType(Qt::PreciseTimer);
+  QObject::connect(timer, &QTimer::timeout, [timer, callback = std::move(onExpiry)] {
+    // Traced as the window timers are, for the benchmarks that read the trace.
+    if (QtTrace::On()) QtTrace::TimerFired(timer->timerId());
+    callback();
+  });
+  timer->start(static_cast<int>(periodMs == 0 ? 1 : periodMs));
+  if (QtTrace::On()) QtTrace::TimerStarted(timer->timerId(), periodMs);
+  m_timers[id] = timer;
+  return id;
+}
+
+void QtEventLoop::StopTimer(unsigned id) {
+  auto it = m_timers.find(id);
+  if (it == m_timers.end()) return;
+  it->second->stop();
+  // Later: the timer may be stopping itself from its own signal.
+  it->second->deleteLater();
+  m_timers.erase(it);
 }

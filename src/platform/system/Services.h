@@ -204,6 +204,11 @@ class EventLoop {
   // Calls onReadable on the loop's thread whenever fd is readable, until the loop goes. The
   // descriptor stays the caller's.
   virtual void WatchReadable(int fd, std::function<void()> onReadable) = 0;
+  // A timer without a window: calls onExpiry every periodMs on the loop's thread until
+  // StopTimer. Returns its id, 0 when no timer could be made.
+  virtual unsigned StartTimer(unsigned periodMs, std::function<void()> onExpiry) = 0;
+  // Stops it; an id that is not running is ignored. The timer's own callback may stop it.
+  virtual void StopTimer(unsigned id) = 0;
 };
 
 struct PlatformServices {
