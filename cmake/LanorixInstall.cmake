@@ -1,6 +1,6 @@
 # What `cmake --install` puts into the prefix: the program, its desktop entry, AppStream
 # metainfo, icons in the hicolor theme, the man page, the JSON Schemas of its machine output
-# (share/lanorix/schemas) and the kernel setting that lets an
+# (share/lanorix/schemas), shell completions for bash, zsh and fish and the kernel setting that lets an
 # ordinary user's socket have a large receive buffer (lib/sysctl.d: read from /usr only). Nothing for testing: no simulator,
 # probes, drivers, static libraries or headers.
 include(GNUInstallDirs)
@@ -80,3 +80,30 @@ install(FILES ${LANORIX_PACKAGING_DIR}/copyright ${LANORIX_CHANGELOG} DESTINATIO
 # The schemas of the JSON the program prints, for scripts that check what they read.
 file(GLOB LANORIX_SCHEMAS ${LANORIX_PACKAGING_DIR}/schemas/*.schema.json)
 install(FILES ${LANORIX_SCHEMAS} DESTINATION ${CMAKE_INSTALL_DATADIR}/lanorix/schemas)
+
+# Shell completions: the program prints them from its own table of subcommands and options,
+# so they are made from the program just built, and go where each shell looks for a package's.
+set(LANORIX_COMPLETIONS_DIR ${LANORIX_GENERATED_DIR}/completions)
+set(LANORIX_COMPLETION_OUTPUTS "")
+set(_lanorix_pairs "bash:lanorix" "zsh:_lanorix" "fish:lanorix.fish")
+foreach(pair ${_lanorix_pairs})
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 shell)
+  list(GET pair 1 file)
+  add_custom_command(
+    OUTPUT ${LANORIX_COMPLETIONS_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${LANORIX_COMPLETIONS_DIR}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:lanorix> -DSHELL_NAME=${shell}
+            -DOUTPUT=${LANORIX_COMPLETIONS_DIR}/${file} -P ${CMAKE_SOURCE_DIR}/cmake/WriteCompletion.cmake
+    DEPENDS lanorix ${CMAKE_SOURCE_DIR}/cmake/WriteCompletion.cmake
+    COMMENT "Writing the ${shell} completion"
+    VERBATIM)
+  list(APPEND LANORIX_COMPLETION_OUTPUTS ${LANORIX_COMPLETIONS_DIR}/${file})
+endforeach()
+add_custom_target(lanorix_completions ALL DEPENDS ${LANORIX_COMPLETION_OUTPUTS})
+install(FILES ${LANORIX_COMPLETIONS_DIR}/lanorix
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${LANORIX_COMPLETIONS_DIR}/_lanorix
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${LANORIX_COMPLETIONS_DIR}/lanorix.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)

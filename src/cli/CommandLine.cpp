@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cli/CommandTable.h"
+#include "cli/Completion.h"
 #include "cli/DiffCommand.h"
 #include "cli/ScanCommand.h"
 #include "cli/Subcommands.h"
@@ -101,6 +103,7 @@ const SubcommandEntry kCommands[] = {
     {"apply", 1, RunApply, "a plan file"},
     {"watch", 0, RunWatch, ""},
     {"diff", 1, RunDiff, "a BASELINE.json (what scan --format json printed)"},
+    {"completion", 1, RunCompletion, "a SHELL (bash, zsh or fish)"},
 };
 
 // The toolkit's options that take a value: their value is not a word of ours.
@@ -215,6 +218,34 @@ std::string CheckTogether(const Invocation& in) {
 }
 
 }  // namespace
+
+bool OptionRow::TakenBy(std::string_view command) const {
+  if (commands.empty()) return true;
+  for (std::string_view c : commands)
+    if (c == command) return true;
+  return false;
+}
+
+std::vector<OptionRow> OptionTable() {
+  std::vector<OptionRow> rows;
+  for (const OptionSpec& o : kOptions) {
+    OptionRow row;
+    row.name = o.name;
+    row.value = o.kind == Kind::Switch   ? OptionValue::None
+                : o.kind == Kind::Format ? OptionValue::Format
+                                         : OptionValue::Other;
+    for (const char* const* c = o.commands; c != nullptr && *c != nullptr; ++c)
+      row.commands.emplace_back(*c);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<SubcommandRow> SubcommandTable() {
+  std::vector<SubcommandRow> rows;
+  for (const SubcommandEntry& c : kCommands) rows.push_back({c.name, c.operands});
+  return rows;
+}
 
 CommandRunner RunnerOf(const std::string& command) {
   const SubcommandEntry* entry = FindCommand(command);

@@ -20,6 +20,7 @@ const char kUsage[] =
     "                                         what changes on the network, as it happens\n"
     "       lanorix diff BASELINE.json [options]\n"
     "                                         what differs from a list scan printed as json\n"
+    "       lanorix completion bash|zsh|fish  the shell's completion script\n"
     "Finds device servers on the local network segment and configures them.\n"
     "\n"
     "Every subcommand and the window:\n"

@@ -55,6 +55,9 @@ expected=(
   usr/share/lanorix/schemas/outcome.schema.json
   usr/share/lanorix/schemas/scan.schema.json
   usr/share/lanorix/schemas/watch-event.schema.json
+  usr/share/bash-completion/completions/lanorix
+  usr/share/zsh/vendor-completions/_lanorix
+  usr/share/fish/vendor_completions.d/lanorix.fish
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app.png")
