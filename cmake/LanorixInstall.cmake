@@ -39,7 +39,18 @@ set(LANORIX_RELEASE_DATE_RFC2822
 
 configure_file(${LANORIX_PACKAGING_DIR}/${LANORIX_APP_ID}.metainfo.xml.in
                ${LANORIX_GENERATED_DIR}/${LANORIX_APP_ID}.metainfo.xml @ONLY)
-configure_file(${LANORIX_PACKAGING_DIR}/lanorix.1.in ${LANORIX_GENERATED_DIR}/lanorix.1 @ONLY)
+# The man page's OPTIONS come from the command line's table (tools/manpage), as --help's do.
+add_custom_command(
+  OUTPUT ${LANORIX_GENERATED_DIR}/lanorix.1
+  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:lanorix_manpage>
+          -DTEMPLATE=${LANORIX_PACKAGING_DIR}/lanorix.1.in -DOUTPUT=${LANORIX_GENERATED_DIR}/lanorix.1
+          -DPROJECT_VERSION=${PROJECT_VERSION} -DLANORIX_RELEASE_DATE=${LANORIX_RELEASE_DATE}
+          -P ${CMAKE_SOURCE_DIR}/cmake/MakeManPage.cmake
+  DEPENDS lanorix_manpage ${LANORIX_PACKAGING_DIR}/lanorix.1.in
+          ${CMAKE_SOURCE_DIR}/cmake/MakeManPage.cmake
+  COMMENT "Writing the man page"
+  VERBATIM)
+add_custom_target(lanorix_man_page ALL DEPENDS ${LANORIX_GENERATED_DIR}/lanorix.1)
 configure_file(${LANORIX_PACKAGING_DIR}/changelog.in ${LANORIX_GENERATED_DIR}/changelog @ONLY)
 
 # The man page and the changelog go out compressed, as Debian wants them (-n: no name or

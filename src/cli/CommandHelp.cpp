@@ -5,46 +5,79 @@ namespace cli {
 const std::vector<OptionHelp>& OptionHelpTable() {
   static const std::vector<OptionHelp> kHelp = {
       {"--broadcast", "ADDR", Completes::Nothing,
-       "where requests go (default 255.255.255.255: every interface's segment)"},
-      {"--device-port", "N", Completes::Nothing, "UDP port of the devices (default 36)"},
-      {"--local-port", "N", Completes::Nothing, "UDP port of this program (default 4000)"},
+       "where requests go (default 255.255.255.255: every interface's segment)", ""},
+      {"--device-port", "N", Completes::Nothing, "UDP port of the devices (default 36)", ""},
+      {"--local-port", "N", Completes::Nothing, "UDP port of this program (default 4000)",
+       "When it cannot be bound, a message says so and no device is found."},
       {"--receive-buffer", "BYTES", Completes::Nothing,
-       "at most this large a system receive buffer for replies"},
-      {"--profile", "FILE", Completes::Files, "the user profile to read"},
-      {"--demo", "", Completes::Nothing, "start simulated devices on loopback and find those"},
-      {"--format", "FORMAT", Completes::Formats, "what is printed: tsv, csv or json"},
-      {"--retries", "N", Completes::Nothing, "send requests and look for devices N more times"},
+       "at most this large a system receive buffer for replies",
+       "Default: 8 MiB where the system permits; net.core.rmem_max bounds it. Replies that "
+       "arrive while the buffer is full are lost, and how many is said."},
+      {"--profile", "FILE", Completes::Files, "the user profile to read",
+       "Default: ${XDG_CONFIG_HOME:-~/.config}/Lanorix/Lanorix.ini."},
+      {"--demo", "", Completes::Nothing, "start simulated devices on loopback and find those",
+       "Broadcast 127.255.255.255, device port 3636; the simulator, devsim, is a program of the "
+       "build tree next to lanorix."},
+      {"--format", "FORMAT", Completes::Formats, "what is printed: tsv, csv or json",
+       "scan: tsv (the default) one line per row, the six column texts separated by a tab; csv "
+       "RFC 4180, UTF-8, CR LF, a header row, then per device the six texts, the interface that "
+       "heard it and its warnings; json an array of objects with the keys format_version, name, "
+       "ip, mask, gateway, mac, version, model, interface, local_address, warnings. The "
+       "subcommands that change devices: the outcome, one row per device. watch and diff: tsv "
+       "or json, one event a line."},
+      {"--retries", "N", Completes::Nothing, "send requests and look for devices N more times",
+       "scan: send the discovery request N more times, a second apart, while the discovery "
+       "window is open (default 0). The subcommands that change devices: look for a changed "
+       "device that did not answer in up to N more discoveries, each sending its request N more "
+       "times (default 2)."},
       {"--interface", "NAME", Completes::Interfaces,
-       "discover on this network interface only (again for more)"},
-      {"--ip", "A", Completes::Nothing, "the new IP address"},
-      {"--mask", "M", Completes::Nothing, "the new subnet mask"},
-      {"--gateway", "G", Completes::Nothing, "the new gateway (0.0.0.0: none)"},
-      {"--mac", "M", Completes::Nothing, "the new MAC address"},
-      {"--range", "FIRST-LAST", Completes::Nothing, "the addresses to give"},
-      {"--only-ip", "A", Completes::Nothing, "only the devices that show this address"},
-      {"--only-model", "N", Completes::Nothing, "only the devices of this model code"},
-      {"--dry-run", "", Completes::Nothing, "print what would change; send nothing"},
-      {"--undo-file", "FILE", Completes::Files, "where the undo plan goes"},
+       "discover on this network interface only (again for more)",
+       "When none of that name is up, the status is 1."},
+      {"--ip", "A", Completes::Nothing, "the new IP address", ""},
+      {"--mask", "M", Completes::Nothing, "the new subnet mask",
+       "plan: the mask every line gets (without it the devices keep theirs)."},
+      {"--gateway", "G", Completes::Nothing, "the new gateway (0.0.0.0: none)",
+       "plan: the gateway every line gets."},
+      {"--mac", "M", Completes::Nothing, "the new MAC address", ""},
+      {"--range", "FIRST-LAST", Completes::Nothing, "the addresses to give",
+       "Such as 10.0.0.10-10.0.0.59. The devices chosen get them in MAC order, each the next "
+       "address of the range that no device shows; too few addresses print no plan (status "
+       "65)."},
+      {"--only-ip", "A", Completes::Nothing, "only the devices that show this address",
+       "Such as the factory address of a new box of them."},
+      {"--only-model", "N", Completes::Nothing, "only the devices of this model code",
+       "31, 32 ..."},
+      {"--dry-run", "", Completes::Nothing, "print what would change; send nothing",
+       "Each device's values now and after, with the result would-change or unchanged; nothing "
+       "is sent but discovery requests."},
+      {"--undo-file", "FILE", Completes::Files, "where the undo plan goes",
+       "Default: ${XDG_STATE_HOME:-~/.local/state}/lanorix/undo-TIME.csv. It is written before "
+       "anything is sent, and nothing is sent without it (status 74)."},
       {"--password-stdin", "", Completes::Nothing,
-       "the device password is the first line of standard input"},
-      {"--password-file", "FILE", Completes::Files,
-       "the device password is the first line of FILE"},
-      {"--max-rate", "N", Completes::Nothing, "at most N datagrams a second (default 10)"},
-      {"--interval", "SECONDS", Completes::Nothing, "a discovery every SECONDS (default 10)"},
+       "the device password is the first line of standard input", ""},
+      {"--password-file", "FILE", Completes::Files, "the device password is the first line of FILE",
+       "Without either option, the variable LANORIX_PASSWORD, else a prompt without echo on a "
+       "terminal; never an argument."},
+      {"--max-rate", "N", Completes::Nothing, "at most N datagrams a second (default 10)",
+       "Every device on the segment takes in every broadcast, and small ones must keep up."},
+      {"--interval", "SECONDS", Completes::Nothing, "a discovery every SECONDS (default 10)", ""},
       {"--gone-after", "SECONDS", Completes::Nothing,
-       "a device no reply carried for SECONDS is gone"},
+       "a device no reply carried for SECONDS is gone",
+       "Default three intervals; it must be longer than one. A gone device is forgotten, and "
+       "appears again if it answers again."},
   };
   return kHelp;
 }
-
 const std::vector<SubcommandHelp>& SubcommandHelpTable() {
   static const std::vector<SubcommandHelp> kHelp = {
       {"scan", "", Completes::Nothing, "print the device list"},
-      {"set-ip", "TARGET", Completes::Nothing, "give a device a new address, mask or gateway"},
-      {"set-mac", "TARGET", Completes::Nothing, "give a device a new MAC address"},
+      {"set-ip", "TARGET", Completes::Nothing,
+       "give a device a new address, mask or gateway (--ip, --mask, --gateway)"},
+      {"set-mac", "TARGET", Completes::Nothing, "give a device a new MAC address (--mac)"},
       {"reset", "TARGET", Completes::Nothing, "restart a device"},
       {"firmware-mode", "TARGET", Completes::Nothing, "switch a device to its update mode"},
-      {"plan", "", Completes::Nothing, "write a plan that gives devices addresses of a range"},
+      {"plan", "", Completes::Nothing,
+       "write a plan that gives devices the addresses of a --range"},
       {"apply", "PLAN.csv", Completes::Files, "carry out a plan"},
       {"watch", "", Completes::Nothing, "print what changes on the network, as it happens"},
       {"diff", "BASELINE.json", Completes::Files,

@@ -3,6 +3,7 @@
 // entry of the table has exactly one here and nothing here is missing from the table.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +22,8 @@ struct OptionHelp {
   std::string_view name;     // "--profile"
   std::string_view metavar;  // "FILE"; empty for a switch
   Completes completes;
-  std::string_view brief;  // one line, no full stop
+  std::string_view brief;    // one line, no full stop
+  std::string_view details;  // sentences more, for --help and the man page; may be empty
 };
 
 struct SubcommandHelp {
@@ -36,5 +38,9 @@ const std::vector<SubcommandHelp>& SubcommandHelpTable();
 // Null when the table has no help for it.
 const OptionHelp* HelpOfOption(std::string_view name);
 const SubcommandHelp* HelpOfSubcommand(std::string_view name);
+
+// The man page's OPTIONS section in roff, from the same table and help as --help
+// (UsageText.cpp): tools/manpage prints it into the page when the package is built.
+std::string ManPageOptions();
 
 }  // namespace cli

@@ -1,118 +1,149 @@
-// What lanorix --help prints: every option of the window and the subcommands, the plan form,
-// the exit statuses and the environment. The man page names the same options (its check fails
-// otherwise).
+// What lanorix --help prints and the man page's OPTIONS: both made from the command line's one
+// table (CommandTable) and the help of its entries (CommandHelp), so neither can name an option
+// the program does not take, or miss one, and each names every option once.
+#include <cctype>
+#include <string>
+
+#include "cli/CommandHelp.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandTable.h"
 
 namespace cli {
 namespace {
 
-const char kUsage[] =
-    "usage: lanorix [options]                 the window\n"
-    "       lanorix scan [options]            the device list, printed (--scan is the same)\n"
-    "       lanorix set-ip TARGET [--ip A] [--mask M] [--gateway G] [options]\n"
-    "       lanorix set-mac TARGET --mac M [options]\n"
-    "       lanorix reset TARGET [options]\n"
-    "       lanorix firmware-mode TARGET [options]\n"
-    "       lanorix plan --range FIRST-LAST [--mask M] [--gateway G] [--only-ip A]\n"
-    "                    [--only-model N]\n"
-    "       lanorix apply PLAN.csv [--dry-run] [--undo-file FILE] [options]\n"
-    "       lanorix watch [--interval SECONDS] [--gone-after SECONDS] [options]\n"
-    "                                         what changes on the network, as it happens\n"
-    "       lanorix diff BASELINE.json [options]\n"
-    "                                         what differs from a list scan printed as json\n"
-    "       lanorix completion bash|zsh|fish  the shell's completion script\n"
-    "Finds device servers on the local network segment and configures them.\n"
-    "\n"
-    "Every subcommand and the window:\n"
-    "  --broadcast ADDR     where requests go (default 255.255.255.255: every interface's\n"
-    "                       segment)\n"
-    "  --device-port N      UDP port of the devices (default 36)\n"
-    "  --local-port N       UDP port of this program (default 4000)\n"
-    "  --receive-buffer BYTES\n"
-    "                       at most this large a system receive buffer for replies (default:\n"
-    "                       8 MiB where the system permits; net.core.rmem_max bounds it)\n"
-    "  --profile FILE       the user profile to read (default\n"
-    "                       ${XDG_CONFIG_HOME:-~/.config}/Lanorix/Lanorix.ini)\n"
-    "  --demo               start simulated devices on loopback and find those\n"
-    "                       (broadcast 127.255.255.255, device port 3636)\n"
-    "\n"
-    "scan:\n"
-    "  --scan               the same as scan: no window, run the first discovery until its\n"
-    "                       window closes, print the device list by IP address, then MAC\n"
-    "                       address, and exit;\n"
-    "                       messages go to standard error, and so does a count of replies\n"
-    "                       lost because the receive buffer was full\n"
-    "  --format FORMAT      what scan prints:\n"
-    "                       tsv   one line per row, the six column texts separated by a tab\n"
-    "                             (the default)\n"
-    "                       csv   RFC 4180, UTF-8, CR LF: a header row, then per device the\n"
-    "                             six texts, the interface that heard it and its warnings\n"
-    "                       json  an array of objects with the keys name, ip, mask, gateway,\n"
-    "                             mac, version, model, interface, local_address, warnings\n"
-    "  --retries N          send the discovery request N more times, a second apart, while\n"
-    "                       the discovery window is open (default 0)\n"
-    "  --interface NAME     discover on this network interface only (again for more)\n"
-    "\n"
-    "set-ip, set-mac, reset, firmware-mode, apply: TARGET is the device's MAC address\n"
+constexpr std::size_t kTextColumn = 23;  // where an option's text starts
+constexpr std::size_t kUsageColumn = 41;
+constexpr std::size_t kWidth = 88;
+
+// The options the reader knows without the table: --help and the old spelling of scan.
+const OptionHelp kBuiltIn[] = {
+    {"--scan", "", Completes::Nothing, "the same as scan", ""},
+    {"--help", "", Completes::Nothing, "this text", ""},
+};
+
+// Appends text, wrapped at kWidth, lines after the first indented to indent; at is the column
+// the first line goes on from.
+void AppendWrapped(std::string& out, std::string_view text, std::size_t at, std::size_t indent) {
+  std::size_t column = at;
+  bool first = true;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    if (!first && column + 1 + word.size() > kWidth) {
+      out += '\n' + std::string(indent, ' ');
+      column = indent;
+    } else if (!first) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    first = false;
+  }
+  out += '\n';
+}
+
+std::string Join(const std::vector<std::string_view>& words) {
+  std::string out;
+  for (std::string_view w : words) {
+    if (!out.empty()) out += ", ";
+    out += w;
+  }
+  return out;
+}
+
+// What an option says: what it does, who takes it, then more.
+std::string OptionText(const OptionRow* row, const OptionHelp* help) {
+  std::string text = help != nullptr ? std::string(help->brief) : std::string();
+  if (row != nullptr && !row->commands.empty()) text += " [" + Join(row->commands) + "]";
+  if (help != nullptr && !help->details.empty()) text += ". " + std::string(help->details);
+  return text;
+}
+
+std::string Head(std::string_view name, std::string_view metavar) {
+  std::string head(name);
+  if (!metavar.empty()) head += " " + std::string(metavar);
+  return head;
+}
+
+void AppendOption(std::string& out, std::string_view name, std::string_view metavar,
+                  const std::string& text) {
+  const std::string head = "  " + Head(name, metavar);
+  out += head;
+  if (head.size() + 1 > kTextColumn) {
+    out += '\n' + std::string(kTextColumn, ' ');
+  } else {
+    out += std::string(kTextColumn - head.size(), ' ');
+  }
+  AppendWrapped(out, text, kTextColumn, kTextColumn);
+}
+
+std::string Usage() {
+  std::string out;
+  auto line = [&out](const std::string& start, std::string_view what) {
+    out += start;
+    if (start.size() + 1 > kUsageColumn)
+      out += '\n' + std::string(kUsageColumn, ' ');
+    else
+      out += std::string(kUsageColumn - start.size(), ' ');
+    AppendWrapped(out, what, kUsageColumn, kUsageColumn);
+  };
+  line("usage: lanorix [options]", "the window");
+  for (const SubcommandRow& c : SubcommandTable()) {
+    const SubcommandHelp* help = HelpOfSubcommand(c.name);
+    std::string start = "       lanorix " + std::string(c.name);
+    if (help != nullptr && !help->operands.empty()) start += " " + std::string(help->operands);
+    start += " [options]";
+    line(start, help != nullptr ? help->brief : std::string_view());
+  }
+  out += "Finds device servers on the local network segment and configures them.\n\n";
+  out +=
+      "Options, each once; in brackets the subcommands that take it (none: every subcommand\n"
+      "and the window):\n";
+  for (const OptionRow& row : OptionTable()) {
+    const OptionHelp* help = HelpOfOption(row.name);
+    AppendOption(out, row.name, help != nullptr ? help->metavar : std::string_view(),
+                 OptionText(&row, help));
+  }
+  for (const OptionHelp& b : kBuiltIn)
+    AppendOption(out, b.name, b.metavar, OptionText(nullptr, &b));
+  out += '\n';
+  return out;
+}
+
+const char kProse[] =
+    "TARGET (set-ip, set-mac, reset, firmware-mode) is the device's MAC address\n"
     "(00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E) or the IPv4 address it shows; a\n"
     "target that two devices share is refused. Each is a plan of one line: discovery, the\n"
-    "checks, the datagrams, a discovery that checks each device by its MAC address.\n"
-    "  --ip A               set-ip: the new address\n"
-    "  --mask M             set-ip, plan: the new subnet mask\n"
-    "  --gateway G          set-ip, plan: the new gateway (0.0.0.0: none)\n"
-    "  --mac M              set-mac: the new MAC address\n"
-    "  --dry-run            print what each device shows now and would show after, with the\n"
-    "                       result would-change or unchanged; send nothing but discovery\n"
-    "                       requests\n"
-    "  --undo-file FILE     where the undo plan goes (default\n"
-    "                       ${XDG_STATE_HOME:-~/.local/state}/lanorix/undo-TIME.csv); it is\n"
-    "                       written before anything is sent, and nothing is sent without it\n"
-    "  --password-stdin     the device password is the first line of standard input\n"
-    "  --password-file FILE the device password is the first line of FILE (else the variable\n"
-    "                       LANORIX_PASSWORD, else a prompt on a terminal; never an argument)\n"
-    "  --max-rate N         at most N datagrams a second (default 10: every device on the\n"
-    "                       segment takes in every broadcast, and small ones must keep up)\n"
-    "  --retries N          look for a changed device that did not answer in up to N more\n"
-    "                       discoveries, and send each discovery's request N more times\n"
-    "                       (default 2)\n"
-    "  --format FORMAT      the outcome, one row per device: tsv (the default) or csv with a\n"
-    "                       header, mac, name, interface, before_*, target_*, after_* (each\n"
-    "                       ip, mask, gateway, mac), result, detail; or json with the keys\n"
-    "                       format_version, mac, name, interface, before, target and after\n"
-    "                       (ip, mask, gateway, mac), result, detail. before: shown when the\n"
-    "                       run began; target: asked for; after: seen after the run (empty\n"
-    "                       when not seen). result: verified, not-confirmed, not-found,\n"
-    "                       unchanged, would-change or refused\n"
-    "\n"
-    "plan writes a plan to standard output: the devices chosen, in MAC order, each given the\n"
-    "next address of the range that no device shows.\n"
-    "  --range FIRST-LAST   the addresses to give, such as 10.0.0.10-10.0.0.59\n"
-    "  --only-ip A          only the devices that show this address (a factory address)\n"
-    "  --only-model N       only the devices of this model code (31, 32 ...)\n"
+    "checks, the datagrams, a discovery that checks each device by its MAC address. plan\n"
+    "writes a plan to standard output: the devices chosen, in MAC order, each given the next\n"
+    "address of the range that no device shows.\n"
     "\n"
     "A plan is CSV with a header: mac (the device), then any of ip, mask, gateway, new_mac,\n"
     "name (for people), restore (yes: the line puts back what the device had, and may share\n"
     "or keep an unusable address) and password (the device's own); an empty cell leaves a\n"
     "value as it is.\n"
     "\n"
-    "watch, diff: events, printed as tsv (the default) or json (--format), one a line:\n"
-    "  --interval SECONDS   watch: a discovery every SECONDS (default 10)\n"
-    "  --gone-after SECONDS watch: a device whose MAC no reply carried for SECONDS is gone\n"
-    "                       (default three intervals; it must be longer than one); it is\n"
-    "                       forgotten then, and appears again if it answers again\n"
-    "Events: appeared (a MAC not known; watch's first discovery finds every device so),\n"
-    "changed (the name, address, mask, gateway or version differs from the last reply with\n"
-    "that MAC; a new MAC at an old address is one gone and one appeared) and gone. json: one\n"
-    "object a line with the keys event, time (RFC 3339, UTC), mac, name, ip, mask, gateway,\n"
-    "version, interface, warnings, and for changed before (the values before: name, ip, mask,\n"
-    "gateway, version, interface, warnings). tsv: the same values in that order separated by\n"
-    "tabs, the warnings by blanks; changed adds the seven values before. watch prints each\n"
-    "line as it happens, says on standard error at the end of each discovery how many replies\n"
-    "the full receive buffer lost (a device may seem gone for that), and runs until\n"
-    "interrupted. diff runs one discovery and prints the devices found that differ, by IP\n"
-    "address, then the devices of the baseline not found.\n"
+    "The outcome of the subcommands that change devices, one row per device: tsv (the\n"
+    "default) or csv with a header, mac, name, interface, before_*, target_*, after_* (each\n"
+    "ip, mask, gateway, mac), result, detail; or json with the keys format_version, mac,\n"
+    "name, interface, before, target and after (ip, mask, gateway, mac), result, detail.\n"
+    "before: shown when the run began; target: asked for; after: seen after the run (empty\n"
+    "when not seen). result: verified, not-confirmed, not-found, unchanged, would-change or\n"
+    "refused.\n"
     "\n"
-    "  --help               this text\n"
+    "Events of watch and diff: appeared (a MAC not known; watch's first discovery finds every\n"
+    "device so), changed (the name, address, mask, gateway or version differs from the last\n"
+    "reply with that MAC; a new MAC at an old address is one gone and one appeared) and gone.\n"
+    "json: one object a line with the keys format_version, event, time (RFC 3339, UTC), mac,\n"
+    "name, ip, mask, gateway, version, interface, warnings, and for changed before (the\n"
+    "values before: name, ip, mask, gateway, version, interface, warnings). tsv: the same\n"
+    "values in that order separated by tabs, the warnings by blanks; changed adds the seven\n"
+    "values before. watch prints each line as it happens, says on standard error at the end\n"
+    "of each discovery how many replies the full receive buffer lost (a device may seem gone\n"
+    "for that), and runs until interrupted. diff runs one discovery and prints the devices\n"
+    "found that differ, by IP address, then the devices of the baseline not found.\n"
     "\n"
     "Exit status: 0 when the window is closed, after scan's discovery (with or without\n"
     "devices), when every device changed is verified or a dry run found no problem; 1 when\n"
@@ -134,7 +165,42 @@ const char kUsage[] =
 }  // namespace
 
 const char* UsageText() {
-  return kUsage;
+  static const std::string text = Usage() + kProse;
+  return text.c_str();
+}
+
+std::string ManPageOptions() {
+  // roff: a hyphen is \-, a backslash \e, a line must not start with a dot or a quote.
+  auto roff = [](std::string_view text) {
+    std::string out;
+    for (char c : text) {
+      if (c == '-')
+        out += "\\-";
+      else if (c == '\\')
+        out += "\\e";
+      else
+        out += c;
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+    return out;
+  };
+  std::string out;
+  auto entry = [&](std::string_view name, std::string_view metavar, const std::string& text) {
+    out += ".TP\n";
+    out +=
+        metavar.empty() ? ".B " + roff(name) : ".BI " + roff(name) + " \" " + roff(metavar) + "\"";
+    out += '\n';
+    std::string sentence = text;
+    if (!sentence.empty()) sentence[0] = static_cast<char>(std::toupper(sentence[0]));
+    if (!sentence.empty() && sentence.back() != '.') sentence += '.';
+    out += roff(sentence) + '\n';
+  };
+  for (const OptionRow& row : OptionTable()) {
+    const OptionHelp* help = HelpOfOption(row.name);
+    entry(row.name, help != nullptr ? help->metavar : std::string_view(), OptionText(&row, help));
+  }
+  for (const OptionHelp& b : kBuiltIn) entry(b.name, b.metavar, OptionText(nullptr, &b));
+  return out;
 }
 
 }  // namespace cli

@@ -5,8 +5,10 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "cli/CommandHelp.h"
+#include "cli/CommandLine.h"
 #include "cli/CommandTable.h"
 #include "cli/Completion.h"
 
@@ -53,6 +55,36 @@ TEST(Completion, EachShellOffersEveryEntryAndNoOtherShellHasAScript) {
   }
   for (const char* other : {"", "tcsh", "BASH", "bash "})
     EXPECT_EQ(cli::CompletionScript(other), "");
+}
+
+// --help and the man page list each option of the table once, as an entry of its own, and
+// nothing else but the reader's own --scan and --help.
+TEST(CommandHelp, HelpAndManPageNameEveryOptionOnce) {
+  const std::string help = cli::UsageText();
+  const std::string page = cli::ManPageOptions();
+  std::vector<std::string> names = {"--scan", "--help"};
+  for (const cli::OptionRow& row : cli::OptionTable()) names.emplace_back(row.name);
+  std::size_t entries = 0;
+  for (std::size_t at = 0; (at = page.find(".TP\n", at)) != std::string::npos; ++at) ++entries;
+  EXPECT_EQ(entries, names.size());
+  for (const std::string& name : names) {
+    std::size_t inHelp = 0;
+    for (std::size_t at = 0; (at = help.find("\n  " + name + ' ', at)) != std::string::npos; ++at)
+      ++inHelp;
+    for (std::size_t at = 0; (at = help.find("\n  " + name + '\n', at)) != std::string::npos; ++at)
+      ++inHelp;
+    EXPECT_EQ(inHelp, 1u) << name;
+    std::string roff;
+    for (char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    std::size_t inPage = 0;
+    for (const char* form : {".B ", ".BI "})
+      for (const char* end : {"\n", " \""})
+        for (std::size_t at = 0;
+             (at = page.find(".TP\n" + std::string(form) + roff + end, at)) != std::string::npos;
+             ++at)
+          ++inPage;
+    EXPECT_EQ(inPage, 1u) << name;
+  }
 }
 
 }  // namespace
