@@ -1,6 +1,7 @@
 # What `cmake --install` puts into the prefix: the programs (lanorix, lanorix-cli), the desktop
 # entry, AppStream metainfo, icons in the hicolor theme, the man page, the JSON Schemas of the
-# machine output (share/lanorix/schemas) and the kernel setting that lets an
+# machine output (share/lanorix/schemas), shell completions for bash, zsh and fish and the
+# kernel setting that lets an
 # ordinary user's socket have a large receive buffer (lib/sysctl.d: read from /usr only). Nothing for testing: no simulator,
 # probes, drivers, static libraries or headers.
 include(GNUInstallDirs)
@@ -39,7 +40,18 @@ set(LANORIX_RELEASE_DATE_RFC2822
 
 configure_file(${LANORIX_PACKAGING_DIR}/${LANORIX_APP_ID}.metainfo.xml.in
                ${LANORIX_GENERATED_DIR}/${LANORIX_APP_ID}.metainfo.xml @ONLY)
-configure_file(${LANORIX_PACKAGING_DIR}/lanorix.1.in ${LANORIX_GENERATED_DIR}/lanorix.1 @ONLY)
+# The man page's OPTIONS come from the command line's table (tools/manpage), as --help's do.
+add_custom_command(
+  OUTPUT ${LANORIX_GENERATED_DIR}/lanorix.1
+  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:lanorix_manpage>
+          -DTEMPLATE=${LANORIX_PACKAGING_DIR}/lanorix.1.in -DOUTPUT=${LANORIX_GENERATED_DIR}/lanorix.1
+          -DPROJECT_VERSION=${PROJECT_VERSION} -DLANORIX_RELEASE_DATE=${LANORIX_RELEASE_DATE}
+          -P ${CMAKE_SOURCE_DIR}/cmake/MakeManPage.cmake
+  DEPENDS lanorix_manpage ${LANORIX_PACKAGING_DIR}/lanorix.1.in
+          ${CMAKE_SOURCE_DIR}/cmake/MakeManPage.cmake
+  COMMENT "Writing the man page"
+  VERBATIM)
+add_custom_target(lanorix_man_page ALL DEPENDS ${LANORIX_GENERATED_DIR}/lanorix.1)
 configure_file(${LANORIX_PACKAGING_DIR}/changelog.in ${LANORIX_GENERATED_DIR}/changelog @ONLY)
 
 # The man page and the changelog go out compressed, as Debian wants them (-n: no name or
@@ -99,3 +111,30 @@ install(FILES ${LANORIX_PACKAGING_DIR}/copyright ${LANORIX_CHANGELOG} DESTINATIO
 file(GLOB LANORIX_SCHEMAS ${LANORIX_PACKAGING_DIR}/schemas/*.schema.json)
 install(FILES ${LANORIX_SCHEMAS} DESTINATION ${CMAKE_INSTALL_DATADIR}/lanorix/schemas
         COMPONENT cli)
+
+# Shell completions: the program prints them from its own table of subcommands and options,
+# so they are made from the program just built, and go where each shell looks for a package's.
+set(LANORIX_COMPLETIONS_DIR ${LANORIX_GENERATED_DIR}/completions)
+set(LANORIX_COMPLETION_OUTPUTS "")
+set(_lanorix_pairs "bash:lanorix" "zsh:_lanorix" "fish:lanorix.fish")
+foreach(pair ${_lanorix_pairs})
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 shell)
+  list(GET pair 1 file)
+  add_custom_command(
+    OUTPUT ${LANORIX_COMPLETIONS_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${LANORIX_COMPLETIONS_DIR}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:lanorix-cli> -DSHELL_NAME=${shell}
+            -DOUTPUT=${LANORIX_COMPLETIONS_DIR}/${file} -P ${CMAKE_SOURCE_DIR}/cmake/WriteCompletion.cmake
+    DEPENDS lanorix-cli ${CMAKE_SOURCE_DIR}/cmake/WriteCompletion.cmake
+    COMMENT "Writing the ${shell} completion"
+    VERBATIM)
+  list(APPEND LANORIX_COMPLETION_OUTPUTS ${LANORIX_COMPLETIONS_DIR}/${file})
+endforeach()
+add_custom_target(lanorix_completions ALL DEPENDS ${LANORIX_COMPLETION_OUTPUTS})
+install(FILES ${LANORIX_COMPLETIONS_DIR}/lanorix
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT cli)
+install(FILES ${LANORIX_COMPLETIONS_DIR}/_lanorix
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions COMPONENT cli)
+install(FILES ${LANORIX_COMPLETIONS_DIR}/lanorix.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d COMPONENT cli)

@@ -13,6 +13,7 @@
 #include "cli/Subcommands.h"
 #include "engine/PlanReader.h"
 #include "platform/system/SecretProcess.h"
+#include "text/RecordWriter.h"
 
 namespace cli {
 namespace {
@@ -109,13 +110,14 @@ int RunApply(const Invocation& invocation) {
   SecureWipe(bytes);
   if (!plan.Ok()) {
     for (const std::string& e : plan.errors)
-      std::fprintf(stderr, "lanorix: %s: %s\n", name.c_str(), e.c_str());
+      std::fprintf(stderr, "lanorix: %s: %s
+", name.c_str(), Neutralised(e).c_str());
     std::fprintf(stderr, "lanorix: refused: nothing was sent\n");
     return kExitRefused;
   }
   if (plan.hasPasswordColumn && path != "-")
     if (const std::string warning = ReadableByOthersWarning(path); !warning.empty())
-      std::fprintf(stderr, "lanorix: warning: %s\n", warning.c_str());
+      std::fprintf(stderr, "lanorix: warning: %s\n", Neutralised(warning).c_str());
   ApplySession session(invocation, std::move(plan));
   return session.Run();
 }

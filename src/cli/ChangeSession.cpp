@@ -14,12 +14,14 @@
 #include "engine/PlanWriter.h"
 #include "engine/StateFiles.h"
 #include "export/ExportFile.h"
+#include "text/RecordWriter.h"
 
 namespace cli {
 namespace {
 
+// Messages quote device names off the network.
 void Say(const std::string& text) {
-  std::fprintf(stderr, "lanorix: %s\n", text.c_str());
+  std::fprintf(stderr, "lanorix: %s\n", Neutralised(text).c_str());
 }
 
 std::string LinePrefix(const std::string& source, int line) {

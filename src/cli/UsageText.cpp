@@ -1,62 +1,137 @@
-// What lanorix --help prints: every option of the window and the subcommands, the plan form,
-// the exit statuses and the environment; SUBCOMMAND --help prints the parts that subcommand
-// takes. The man page names the same options (its check fails otherwise).
+// What lanorix --help prints and the man page's OPTIONS: both made from the command line's one
+// table (CommandTable) and the help of its entries (CommandHelp), so neither can name an option
+// the program does not take, or miss one, and each names every option once.
+#include <cctype>
+#include <string>
+
+#include "cli/CommandHelp.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandTable.h"
 
 namespace cli {
 namespace {
 
-// A subcommand's usage line, as the lines after "usage: " show it.
-struct UsageLine {
-  const char* command;  // "window" for the window
-  const char* text;
+constexpr std::size_t kTextColumn = 23;  // where an option's text starts
+constexpr std::size_t kUsageColumn = 41;
+constexpr std::size_t kWidth = 88;
+
+// The options the reader knows without the table: --help, --version and the old spelling of
+// scan.
+const OptionHelp kBuiltIn[] = {
+    {"--scan", "", Completes::Nothing, "the same as scan", ""},
+    {"--help", "", Completes::Nothing, "this text; after a subcommand, the part of it for that one",
+     ""},
+    {"--version", "", Completes::Nothing, "the program's version", ""},
 };
 
-const UsageLine kUsageLines[] = {
-    {"window", "lanorix [options]                 the window\n"},
-    {"scan", "lanorix scan [options]            the device list, printed (--scan is the same)\n"},
-    {"set-ip", "lanorix set-ip TARGET [--ip A] [--mask M] [--gateway G] [options]\n"},
-    {"set-mac", "lanorix set-mac TARGET --mac M [options]\n"},
-    {"reset", "lanorix reset TARGET [options]\n"},
-    {"firmware-mode", "lanorix firmware-mode TARGET [options]\n"},
-    {"plan",
-     "lanorix plan --range FIRST-LAST [--mask M] [--gateway G] [--only-ip A]\n"
-     "                    [--only-model N]\n"},
-    {"apply", "lanorix apply PLAN.csv|- [--dry-run] [--undo-file FILE] [options]\n"},
-    {"watch",
-     "lanorix watch [--interval SECONDS] [--gone-after SECONDS] [options]\n"
-     "                                         what changes on the network, as it happens\n"},
-    {"diff",
-     "lanorix diff BASELINE.json [options]\n"
-     "                                         what differs from a list scan printed as json\n"},
-    {"agent",
-     "lanorix-cli agent --broker URL --segment NAME [options]\n"
-     "                                         this segment's devices, reported to a broker\n"},
-};
+// Appends text, wrapped at kWidth, lines after the first indented to indent; at is the column
+// the first line goes on from.
+void AppendWrapped(std::string& out, std::string_view text, std::size_t at, std::size_t indent) {
+  std::size_t column = at;
+  bool first = true;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    if (!first && column + 1 + word.size() > kWidth) {
+      out += '\n' + std::string(indent, ' ');
+      column = indent;
+    } else if (!first) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    first = false;
+  }
+  out += '\n';
+}
 
-const char kAbout[] = "Finds device servers on the local network segment and configures them.\n";
+std::string Join(const std::vector<std::string_view>& words) {
+  std::string out;
+  for (std::string_view w : words) {
+    if (!out.empty()) out += ", ";
+    out += w;
+  }
+  return out;
+}
 
-// A part of the help: the commands it is for, separated by blanks ("" for all), and its text.
-struct UsagePart {
+// What an option says: what it does, who takes it, then more.
+std::string OptionText(const OptionRow* row, const OptionHelp* help) {
+  std::string text = help != nullptr ? std::string(help->brief) : std::string();
+  if (row != nullptr && !row->commands.empty()) text += " [" + Join(row->commands) + "]";
+  if (help != nullptr && !help->details.empty()) text += ". " + std::string(help->details);
+  return text;
+}
+
+std::string Head(std::string_view name, std::string_view metavar) {
+  std::string head(name);
+  if (!metavar.empty()) head += " " + std::string(metavar);
+  return head;
+}
+
+void AppendOption(std::string& out, std::string_view name, std::string_view metavar,
+                  const std::string& text) {
+  const std::string head = "  " + Head(name, metavar);
+  out += head;
+  if (head.size() + 1 > kTextColumn) {
+    out += '\n' + std::string(kTextColumn, ' ');
+  } else {
+    out += std::string(kTextColumn - head.size(), ' ');
+  }
+  AppendWrapped(out, text, kTextColumn, kTextColumn);
+}
+
+std::string Usage(const std::string& command) {
+  const bool all = command.empty();
+  std::string out;
+  auto line = [&out](std::string start, std::string_view what) {
+    start.insert(0, out.empty() ? "usage: " : "       ");
+    out += start;
+    if (start.size() + 1 > kUsageColumn)
+      out += '\n' + std::string(kUsageColumn, ' ');
+    else
+      out += std::string(kUsageColumn - start.size(), ' ');
+    AppendWrapped(out, what, kUsageColumn, kUsageColumn);
+  };
+  if (all) line("lanorix [options]", "the window");
+  for (const SubcommandRow& c : SubcommandTable()) {
+    if (!all && c.name != command) continue;
+    const SubcommandHelp* help = HelpOfSubcommand(c.name);
+    std::string start = "lanorix " + std::string(c.name);
+    if (help != nullptr && !help->operands.empty()) start += " " + std::string(help->operands);
+    start += " [options]";
+    line(start, help != nullptr ? help->brief : std::string_view());
+  }
+  if (all) {
+    out += "Finds device servers on the local network segment and configures them.\n\n";
+    out +=
+        "Options, each once; in brackets the subcommands that take it (none: every subcommand\n"
+        "and the window):\n";
+  } else {
+    out += "\nOptions (in brackets the subcommands that take it):\n";
+  }
+  for (const OptionRow& row : OptionTable()) {
+    if (!all && !row.TakenBy(command)) continue;
+    const OptionHelp* help = HelpOfOption(row.name);
+    AppendOption(out, row.name, help != nullptr ? help->metavar : std::string_view(),
+                 OptionText(&row, help));
+  }
+  for (const OptionHelp& b : kBuiltIn)
+    if (all || b.name != "--scan" || command == "scan")
+      AppendOption(out, b.name, b.metavar, OptionText(nullptr, &b));
+  out += '\n';
+  return out;
+}
+
+// A part of the help's prose: the commands it is for, separated by blanks ("" for all,
+// "window" for the window), and its text.
+struct ProsePart {
   const char* commands;
   const char* text;
 };
 
-const UsagePart kParts[] = {
-    {"",
-     "Every subcommand and the window:\n"
-     "  --broadcast ADDR     where requests go (default 255.255.255.255: every interface's\n"
-     "                       segment)\n"
-     "  --device-port N      UDP port of the devices (default 36)\n"
-     "  --local-port N       UDP port of this program (default 4000)\n"
-     "  --receive-buffer BYTES\n"
-     "                       at most this large a system receive buffer for replies (default:\n"
-     "                       8 MiB where the system permits; net.core.rmem_max bounds it)\n"
-     "  --profile FILE       the user profile to read (default\n"
-     "                       ${XDG_CONFIG_HOME:-~/.config}/Lanorix/Lanorix.ini)\n"
-     "  --demo               start simulated devices on loopback and find those\n"
-     "                       (broadcast 127.255.255.255, device port 3636)\n"
-     "\n"},
+const ProsePart kProse[] = {
     {"window",
      "The window also takes the toolkit's own options: -platform NAME, -platformpluginpath DIR,\n"
      "-platformtheme NAME, -plugin NAME, -qwindowgeometry GEOMETRY, -qwindowicon FILE,\n"
@@ -64,73 +139,15 @@ const UsagePart kParts[] = {
      "GEOMETRY, -session ID, -reverse, -widgetcount, -nograb, -dograb and -sync. A subcommand\n"
      "takes none of them.\n"
      "\n"},
-    {"scan set-ip set-mac reset firmware-mode apply watch diff",
-     "Every subcommand's discovery (watch: each round's):\n"
-     "  --retries N          send the request N more times early on (default 2; watch 0)\n"
-     "  --wait SECONDS       listen this long (0.1-3600, decimals allowed), whatever answers;\n"
-     "                       by default a discovery listens at least 1.7 s and ends once the\n"
-     "                       replies have brought no new device for 0.5 to 1.2 s (longer after\n"
-     "                       slower replies); not for watch\n"
-     "  --quiet              no notes on standard error (warnings and errors stay) and no\n"
-     "                       progress (shown only when standard error is a terminal)\n"
-     "\n"},
-    {"scan",
-     "scan:\n"
-     "  --scan               the same as scan: no window, run the first discovery until its\n"
-     "                       window closes, print the device list by IP address, then MAC\n"
-     "                       address, and exit;\n"
-     "                       messages go to standard error, and so does a count of replies\n"
-     "                       lost because the receive buffer was full\n"
-     "  --format FORMAT      what scan prints:\n"
-     "                       tsv   one line per row, the six column texts separated by a tab\n"
-     "                             (the default)\n"
-     "                       csv   RFC 4180, UTF-8, CR LF: a header row, then per device the\n"
-     "                             six texts, the interface that heard it and its warnings\n"
-     "                       json  an array of objects with the keys name, ip, mask, gateway,\n"
-     "                             mac, version, model, interface, local_address, warnings\n"
-     "  --retries N          send the discovery request N more times early on, 250, 750,\n"
-     "                       1500 ms ... after the first (default 2)\n"
-     "  --interface NAME     discover on this network interface only (again for more)\n"
-     "\n"},
-    {"set-ip set-mac reset firmware-mode apply",
-     "set-ip, set-mac, reset, firmware-mode, apply: TARGET is the device's MAC address\n"
+    {"set-ip set-mac reset firmware-mode",
+     "TARGET (set-ip, set-mac, reset, firmware-mode) is the device's MAC address\n"
      "(00-1A-2B-3C-4D-5E, 00:1a:2b:3c:4d:5e or 001A2B3C4D5E) or the IPv4 address it shows; a\n"
      "target that two devices share is refused. Each is a plan of one line: discovery, the\n"
      "checks, the datagrams, a discovery that checks each device by its MAC address.\n"
-     "  --ip A               set-ip: the new address\n"
-     "  --mask M             set-ip, plan: the new subnet mask\n"
-     "  --gateway G          set-ip, plan: the new gateway (0.0.0.0: none)\n"
-     "  --mac M              set-mac: the new MAC address\n"
-     "  --dry-run            print what each device shows now and would show after, with the\n"
-     "                       result would-change or unchanged; send nothing but discovery\n"
-     "                       requests\n"
-     "  --undo-file FILE     where the undo plan goes (default\n"
-     "                       ${XDG_STATE_HOME:-~/.local/state}/lanorix/undo-TIME.csv); it is\n"
-     "                       written before anything is sent, and nothing is sent without it;\n"
-     "                       it must be a new file: one that exists is never replaced (74)\n"
-     "  --password-stdin     the device password is the first line of standard input\n"
-     "  --password-file FILE the device password is the first line of FILE (else the variable\n"
-     "                       LANORIX_PASSWORD, else a prompt on a terminal; never an argument)\n"
-     "  --max-rate N         at most N datagrams a second (default 10: every device on the\n"
-     "                       segment takes in every broadcast, and small ones must keep up)\n"
-     "  --retries N          send the discovery request N more times early on (default 2);\n"
-     "                       look for a changed device that did not answer in up to N more\n"
-     "                       discoveries, each sending its request N more times\n"
-     "  --format FORMAT      the outcome, one row per device: tsv (the default) or csv with a\n"
-     "                       header, mac, name, interface, before_*, target_*, after_* (each\n"
-     "                       ip, mask, gateway, mac), result, detail; or json with the keys\n"
-     "                       format_version, mac, name, interface, before, target and after\n"
-     "                       (ip, mask, gateway, mac), result, detail. before: shown when the\n"
-     "                       run began; target: asked for; after: seen after the run (empty\n"
-     "                       when not seen). result: verified, not-confirmed, not-found,\n"
-     "                       unchanged, would-change or refused\n"
      "\n"},
     {"plan",
      "plan writes a plan to standard output: the devices chosen, in MAC order, each given the\n"
      "next address of the range that no device shows.\n"
-     "  --range FIRST-LAST   the addresses to give, such as 10.0.0.10-10.0.0.59\n"
-     "  --only-ip A          only the devices that show this address (a factory address)\n"
-     "  --only-model N       only the devices of this model code (31, 32 ...)\n"
      "\n"},
     {"plan apply",
      "A plan is CSV with a header: mac (the device), then any of ip, mask, gateway, new_mac,\n"
@@ -138,80 +155,64 @@ const UsagePart kParts[] = {
      "or keep an unusable address) and password (the device's own); an empty cell leaves a\n"
      "value as it is. apply - reads the plan from standard input.\n"
      "\n"},
-    {"watch diff",
-     "watch, diff: events, one a line:\n"
-     "  --format FORMAT      tsv (the default) or json\n"
-     "  --retries N          diff: send the discovery request N more times, a second apart,\n"
-     "                       while the discovery window is open (default 2)\n"
-     "  --interval SECONDS   watch: a discovery every SECONDS (default 10)\n"
-     "  --gone-after SECONDS watch: a device whose MAC no reply carried for SECONDS is gone\n"
-     "                       (default three intervals; it must be longer than one); it is\n"
-     "                       forgotten then, and appears again if it answers again\n"
-     "Events: appeared (a MAC not known; watch's first discovery finds every device so),\n"
-     "changed (the name, address, mask, gateway or version differs from the last reply with\n"
-     "that MAC; a new MAC at an old address is one gone and one appeared) and gone. json: one\n"
-     "object a line with the keys event, time (RFC 3339, UTC), mac, name, ip, mask, gateway,\n"
-     "version, interface, warnings, and for changed before (the values before: name, ip, mask,\n"
-     "gateway, version, interface, warnings). tsv: the same values in that order separated by\n"
-     "tabs, the warnings by blanks; changed adds the seven values before. watch prints each\n"
-     "line as it happens, says on standard error at the end of each discovery how many replies\n"
-     "the full receive buffer lost (a device may seem gone for that), and runs until\n"
-     "interrupted or its output is closed. diff runs one discovery and prints the devices\n"
-     "found that differ, by IP address, then the devices of the baseline not found; when no\n"
-     "device answered at all it prints none and says so (status 1).\n"
+    {"set-ip set-mac reset firmware-mode apply",
+     "The outcome of the subcommands that change devices, one row per device: tsv (the\n"
+     "default) or csv with a header, mac, name, interface, before_*, target_*, after_* (each\n"
+     "ip, mask, gateway, mac), result, detail; or json with the keys format_version, mac,\n"
+     "name, interface, before, target and after (ip, mask, gateway, mac), result, detail.\n"
+     "before: shown when the run began; target: asked for; after: seen after the run (empty\n"
+     "when not seen). result: verified, not-confirmed, not-found, not-sent, unchanged,\n"
+     "would-change or refused.\n"
      "\n"},
-    {"agent scan watch",
-     "agent, and scan and watch with --broker (lanorix-cli): many segments, one inventory\n"
-     "  lanorix-cli agent --broker URL --segment NAME [--interface NAME] [--interval SECONDS]\n"
-     "                    [--gone-after SECONDS] [--backlog N] [--metrics ADDR:PORT]\n"
-     "  lanorix-cli scan --broker URL [--segment GLOB] [--format FORMAT]\n"
-     "  lanorix-cli watch --broker URL [--segment GLOB]\n"
-     "  --broker URL         the MQTT broker: mqtt://HOST[:PORT] (default port 1883) or\n"
-     "                       mqtts://HOST[:PORT] (TLS, default port 8883)\n"
-     "  --segment NAME       agent: the segment's name in the topics (letters, digits, '.', '_',\n"
-     "                       '-'); scan, watch: only the segments matching this pattern (* ?)\n"
-     "  --broker-user NAME   the broker's user; the password is the first line of\n"
-     "  --broker-password-file FILE, else the variable LANORIX_BROKER_PASSWORD\n"
-     "  --ca-file FILE       mqtts: the certificate authority to check the broker by (default:\n"
-     "                       the system's)\n"
-     "  --backlog N          agent: events kept while the broker cannot be reached, the oldest\n"
-     "                       dropped first (default 10000; the devices' state is sent whole on\n"
-     "                       reconnection)\n"
-     "  --metrics ADDR:PORT  agent: serve Prometheus metrics at http://ADDR:PORT/metrics\n"
-     "The agent publishes lanorix/v1/NAME/devices/MAC (each device as scan's json shows it, with\n"
-     "segment, first_seen and last_seen; retained; empty when gone), lanorix/v1/NAME/events\n"
-     "(each watch event as json, with segment) and lanorix/v1/NAME/agent (its state, retained;\n"
-     "its last will says offline). scan --broker prints every segment's devices from the\n"
-     "broker's retained state with a segment key or last column, and says on standard error\n"
-     "which segments' agents are offline; watch --broker prints every segment's events.\n"
+    {"watch diff",
+     "Events of watch and diff: appeared (a MAC not known; watch's first discovery finds every\n"
+     "device so), changed (the name, address, mask, gateway or version differs from the last\n"
+     "reply with that MAC; a new MAC at an old address is one gone and one appeared) and gone.\n"
+     "json: one object a line with the keys format_version, event, time (RFC 3339, UTC), mac,\n"
+     "name, ip, mask, gateway, version, interface, warnings, and for changed before (the\n"
+     "values before: name, ip, mask, gateway, version, interface, warnings). tsv: the same\n"
+     "values in that order separated by tabs, the warnings by blanks; changed adds the seven\n"
+     "values before. watch prints each line as it happens, says on standard error at the end\n"
+     "of each discovery how many replies the full receive buffer lost (a device may seem gone\n"
+     "for that), and runs until interrupted or its output is closed. diff runs one discovery\n"
+     "and prints the devices found that differ, by IP address, then the devices of the\n"
+     "baseline not found; when no device answered at all it prints none and says so (status\n"
+     "1).\n"
+     "\n"},
+    {"agent",
+     "agent, and scan and watch with --broker, run as lanorix-cli (no desktop libraries). The\n"
+     "agent runs watch's rounds on this host's segment and publishes lanorix/v1/NAME/devices/MAC\n"
+     "(each device as scan's json shows it, with segment, first_seen and last_seen; retained;\n"
+     "empty when gone), lanorix/v1/NAME/events (each watch event as json, with segment) and\n"
+     "lanorix/v1/NAME/agent (its state, retained; its last will says offline). scan --broker\n"
+     "prints every segment's devices from the broker's retained state with a segment key or\n"
+     "last column, and says on standard error which segments' agents are offline; watch\n"
+     "--broker prints every segment's events.\n"
      "\n"},
     {"",
-     "  --help               this text; after a subcommand, the part of it for that one\n"
-     "  --version            the program's version\n"
      "A value follows its option as the next word or after \"=\" (--format=json); after \"--\"\n"
      "every word is an operand.\n"
-     "\n"},
-    {"",
+     "\n"
      "Exit status: 0 when the window is closed, after scan's discovery (with or without\n"
      "devices), when every device changed is verified or a dry run found no problem; 1 when\n"
      "the program could not run (the local port could not be bound: its message goes to\n"
      "standard error; no such interface; --demo's simulator did not start; no display for the\n"
-     "window; diff could not read its baseline or no device answered it); 3 when some device was "
-     "not confirmed, not\n"
-     "found or not reached, or diff found a difference; 64 for a bad command line (an unknown\n"
-     "option or word, a bad value); 65 when a plan or target was refused and nothing was sent,\n"
-     "or diff's baseline does not parse (the line and what is wrong go to standard error); a\n"
-     "status of 74 when the output or the undo plan could not be written; 129, 130, 141 or 143\n"
-     "when ended by SIGHUP, SIGINT, SIGPIPE or SIGTERM, which are alike: sending stops, the\n"
-     "outcome so far is printed (a device nothing was sent to is not-sent), what was sent is in\n"
-     "the undo plan and the command log (the end of a watch too).\n"
-     "\n"},
-    {"",
-     "Environment: LANORIX_PASSWORD is the device password when no option gives one;\n"
-     "LANORIX_BROKER_PASSWORD the broker's when --broker-password-file gives none.\n"
-     "LANORIX_PRINT_TO_PDF=FILE makes Print (Ctrl+P) write the list to that PDF file without\n"
-     "showing the print dialog. Every datagram that changes a device and every result go to\n"
-     "${XDG_STATE_HOME:-~/.local/state}/lanorix/commands.jsonl.\n"},
+     "window; diff could not read its baseline or no device answered it); 3 when some device\n"
+     "was not confirmed, not found or not reached, or diff found a difference; 64 for a bad\n"
+     "command line (an unknown option or word, a bad value, no password before the end of\n"
+     "input); 65 when a plan or target was refused and nothing was sent, or diff's baseline\n"
+     "does not parse (the line and what is wrong go to standard error); a status of 74 when\n"
+     "the output, the command log or the undo plan could not be written (an undo file that\n"
+     "exists is never replaced); 129, 130, 141 or 143 when ended by SIGHUP, SIGINT, SIGPIPE or\n"
+     "SIGTERM, which are alike: sending stops, the outcome so far is printed (a device nothing\n"
+     "was sent to is not-sent), what was sent is in the undo plan and the command log (the end\n"
+     "of a watch too).\n"
+     "\n"
+     "Environment: LANORIX_PASSWORD is the device password when no option gives one (read and\n"
+     "removed at start); LANORIX_BROKER_PASSWORD the broker's when --broker-password-file gives\n"
+     "none. LANORIX_PRINT_TO_PDF=FILE makes Print (Ctrl+P) write the list to that PDF file\n"
+     "without showing the print dialog. Every datagram that changes a device and every result\n"
+     "go to ${XDG_STATE_HOME:-~/.local/state}/lanorix/commands.jsonl.\n"},
 };
 
 bool For(const char* commands, const std::string& command) {
@@ -223,19 +224,45 @@ bool For(const char* commands, const std::string& command) {
 }  // namespace
 
 std::string UsageText(const std::string& command) {
-  const std::string asked = command.empty() ? "window" : command;
   const bool all = command.empty();
-  std::string text;
-  for (const UsageLine& line : kUsageLines) {
-    if (!all && asked != line.command) continue;
-    text += text.empty() ? "usage: " : "       ";
-    text += line.text;
-  }
-  if (all) text += kAbout;
-  text += "\n";
-  for (const UsagePart& part : kParts)
-    if (all || For(part.commands, asked)) text += part.text;
+  std::string text = Usage(command);
+  for (const ProsePart& part : kProse)
+    if (all || For(part.commands, command)) text += part.text;
   return text;
+}
+
+std::string ManPageOptions() {
+  // roff: a hyphen is \-, a backslash \e, a line must not start with a dot or a quote.
+  auto roff = [](std::string_view text) {
+    std::string out;
+    for (char c : text) {
+      if (c == '-')
+        out += "\\-";
+      else if (c == '\\')
+        out += "\\e";
+      else
+        out += c;
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+    return out;
+  };
+  std::string out;
+  auto entry = [&](std::string_view name, std::string_view metavar, const std::string& text) {
+    out += ".TP\n";
+    out +=
+        metavar.empty() ? ".B " + roff(name) : ".BI " + roff(name) + " \" " + roff(metavar) + "\"";
+    out += '\n';
+    std::string sentence = text;
+    if (!sentence.empty()) sentence[0] = static_cast<char>(std::toupper(sentence[0]));
+    if (!sentence.empty() && sentence.back() != '.') sentence += '.';
+    out += roff(sentence) + '\n';
+  };
+  for (const OptionRow& row : OptionTable()) {
+    const OptionHelp* help = HelpOfOption(row.name);
+    entry(row.name, help != nullptr ? help->metavar : std::string_view(), OptionText(&row, help));
+  }
+  for (const OptionHelp& b : kBuiltIn) entry(b.name, b.metavar, OptionText(nullptr, &b));
+  return out;
 }
 
 }  // namespace cli

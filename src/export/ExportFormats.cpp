@@ -1,5 +1,10 @@
 #include "export/ExportFormats.h"
 
+const std::vector<const char*>& ExportFormatNames() {
+  static const std::vector<const char*> kNames = {"tsv", "csv", "json"};
+  return kNames;
+}
+
 bool ParseExportFormat(std::string_view text, ExportFormat& format) {
   if (text == "tsv")
     format = ExportFormat::Tsv;

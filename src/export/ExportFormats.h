@@ -35,6 +35,8 @@ enum class ExportFormat { Tsv, Csv, Json };
 // The record writer's format for an export format (json: an array).
 RecordFormat RecordFormatOf(ExportFormat format);
 
+// "tsv", "csv", "json": every name ParseExportFormat takes, for completions and help.
+const std::vector<const char*>& ExportFormatNames();
 // "tsv", "csv" or "json" (as typed on the command line); false for anything else.
 bool ParseExportFormat(std::string_view text, ExportFormat& format);
 // The format a file name asks for by its extension: JSON for ".json" (any case), CSV else.

@@ -13,6 +13,12 @@ void AppendCsvCellForPeople(std::string& out, std::string_view text) {
   AppendCsvField(out, text);
 }
 
+std::string Neutralised(std::string_view text) {
+  std::string out;
+  AppendTsvField(out, text);
+  return out;
+}
+
 RecordWriter::RecordWriter(RecordFormat format, int version, CsvReader csvReader)
     : m_format(format), m_version(version), m_csvReader(csvReader) {
   if (m_format == RecordFormat::Json) m_out = "[";

@@ -29,6 +29,11 @@ enum class CsvReader { People, Program };
 // apostrophe, which spreadsheets take as "text" and do not show.
 void AppendCsvCellForPeople(std::string& out, std::string_view text);
 
+// A message for people (standard error) that may quote text off the network: each control
+// character written as U+FFFD and bytes that are not UTF-8 too, so that a device name's ESC
+// cannot command the terminal.
+std::string Neutralised(std::string_view text);
+
 class RecordWriter {
  public:
   // version: the schema version every JSON object carries.

@@ -57,6 +57,9 @@ expected_cli=(
   usr/share/lanorix/schemas/outcome.schema.json
   usr/share/lanorix/schemas/scan.schema.json
   usr/share/lanorix/schemas/watch-event.schema.json
+  usr/share/bash-completion/completions/lanorix
+  usr/share/zsh/vendor-completions/_lanorix
+  usr/share/fish/vendor_completions.d/lanorix.fish
 )
 expected_window=(
   usr/bin/lanorix
@@ -115,7 +118,8 @@ if command -v man >/dev/null; then
   MANWIDTH=80 man -l "$man_page" >"$work/man.txt" 2>"$work/man.log" || fail "man -l"
   grep -q -- "--scan" "$work/man.txt" || fail "man -l shows no options"
 fi
-cmake -DPROGRAM="$dest/usr/bin/lanorix" -DPAGE="$root/packaging/lanorix.1.in" \
+gzip -dc "$man_page" >"$work/lanorix.1"
+cmake -DPROGRAM="$dest/usr/bin/lanorix" -DPAGE="$work/lanorix.1" \
   -P "$root/cmake/CheckManPage.cmake" >"$work/options.log" 2>&1 ||
   fail "the man page and --help name different options"
 

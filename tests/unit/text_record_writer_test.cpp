@@ -96,4 +96,15 @@ TEST(RecordWriter, DefangsOnlyALeadingFormulaCharacter) {
   }
 }
 
+// A message quoting a name off the network reaches the terminal as text only.
+TEST(RecordWriter, MessagesAreNeutralised) {
+  EXPECT_EQ(Neutralised("refused: Lab\x1b]0;owned\x07 (10.0.0.5)"),
+            "refused: Lab\xEF\xBF\xBD]0;owned\xEF\xBF\xBD (10.0.0.5)");
+  EXPECT_EQ(Neutralised("a\xFF\xC2\x9B"
+                        "b"),
+            "a\xEF\xBF\xBD\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(Neutralised("日本 =1"), "日本 =1");
+}
+
 }  // namespace
