@@ -110,8 +110,7 @@ int RunApply(const Invocation& invocation) {
   SecureWipe(bytes);
   if (!plan.Ok()) {
     for (const std::string& e : plan.errors)
-      std::fprintf(stderr, "lanorix: %s: %s
-", name.c_str(), Neutralised(e).c_str());
+      std::fprintf(stderr, "lanorix: %s: %s\n", name.c_str(), Neutralised(e).c_str());
     std::fprintf(stderr, "lanorix: refused: nothing was sent\n");
     return kExitRefused;
   }
