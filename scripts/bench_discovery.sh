@@ -150,6 +150,8 @@ run_program() {
   e2e_devsim "$NETNS_DEV1" devsim --count "$n" "${pace[@]}" --quiet
   local sim=$E2E_PID
   local opts=(--profile "$work/none.ini") as=()
+  # One request, as the floor reads one burst: repeats would send the simulator's replies again.
+  [[ $mode == scan ]] && opts+=(--retries 0)
   [[ $buffer != default ]] && opts+=(--receive-buffer "$buffer")
   [[ $user == user ]] && as=(setpriv --bounding-set -sys_nice,-net_admin --)
   local sent0 drops0 listed lost=0
@@ -310,7 +312,7 @@ run_stock() {
   else
     local who=("${as_user[@]}")
     [[ $kind == realtime ]] && who=()
-    timeout 600 ip netns exec "$NETNS_HOST" "${who[@]}" "$lanorix" --scan \
+    timeout 600 ip netns exec "$NETNS_HOST" "${who[@]}" "$lanorix" --scan --retries 0 \
       --profile "$work/none.ini" --receive-buffer "$bytes" >"$work/scan.out" 2>"$work/scan.err"
     listed=$(wc -l <"$work/scan.out")
     lost=$(sed -n 's/^lanorix: Replies lost: \([0-9]*\) .*/\1/p' "$work/scan.err")

@@ -157,9 +157,8 @@ void DeviceEngine::PacedTick() {
   if (!m_discovering || !m_pace) return;
   const std::uint64_t now = NowMs();
   if (m_pace->TakeDueRequest(now)) SendRequest();
-  const bool fixed = m_timing.end == DiscoveryTiming::End::Fixed;
   // Replies still on their way keep a quiet end waiting: a long burst is heard whole.
-  const bool waiting = !fixed && socket.HasWaiting();
+  const bool waiting = !m_pace->Fixed() && socket.HasWaiting();
   if (m_pace->Over(now) && !waiting) {
     m_socket.Close();
     EndDiscovery();

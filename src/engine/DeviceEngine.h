@@ -66,7 +66,7 @@ class DeviceEngine final : private DeviceReplyTarget {
   // A discovery window is open: started and not ended yet.
   bool Discovering() const { return m_discovering; }
   // How the discoveries that start from now on send their requests and end (the window's 5000 ms
-  // steps unless told otherwise).
+  // steps unless told otherwise); a running one keeps its own.
   void SetDiscoveryTiming(const DiscoveryTiming& timing) { m_timing = timing; }
   const DiscoveryTiming& Timing() const { return m_timing; }
   // Ends the running discovery now, as its window's end would: the replies taken in are read,

@@ -56,6 +56,7 @@ class DiscoveryPace {
   // When it ends if nothing new is heard.
   std::uint64_t EndMs() const;
   unsigned RequestsSent() const { return m_sent; }
+  bool Fixed() const { return m_timing.end == DiscoveryTiming::End::Fixed; }
 
  private:
   std::uint64_t QuietMs() const;

@@ -6,7 +6,7 @@
 #include "platform/win/basic_types.h"
 
 enum class EngineTimer {
-  Discovery = 1,  // the discovery window, in 5000 ms steps
+  Discovery = 1,  // the discovery window: 5000 ms steps, or its next look (DiscoveryTiming)
   Rescan = 2,     // the discovery after a device command
 };
 

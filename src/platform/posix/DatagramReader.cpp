@@ -159,15 +159,26 @@ void DatagramReader::Run() {
   prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
   pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
   bool inBurst = false;
+  std::chrono::microseconds pause = kBurstPause;
+  Clock::time_point lastRead{};
+  auto sleepFor = [](std::chrono::microseconds us) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(us).count();
+    timespec t{0, static_cast<long>(ns)};
+    nanosleep(&t, nullptr);
+  };
+  auto readNow = [&] {
+    const std::size_t n = ReadAll(*batch);
+    if (n > 0) lastRead = Clock::now();
+    pause = NextPause(pause, n);
+    return n > 0;
+  };
   while (!m_stopping.load()) {
     if (inBurst) {
-      // While replies keep coming, read them every kBurstPause rather than as each arrives: a
-      // few system calls for many datagrams, not a wake-up for each one.
+      // While replies keep coming, read them every pause rather than as each arrives: a few
+      // system calls for many datagrams, not a wake-up for each one.
       if (m_wakeDue && Clock::now() >= m_wakeAt) WakeIfWaiting();
-      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(kBurstPause).count();
-      timespec pause{0, static_cast<long>(ns)};
-      nanosleep(&pause, nullptr);
-      inBurst = ReadAll(*batch) > 0;
+      sleepFor(pause);
+      inBurst = readNow();
       continue;
     }
     // Waits for datagrams, or until a wake-up that is due.
@@ -191,8 +202,23 @@ void DatagramReader::Run() {
     }
     if (fds[1].revents != 0) return;
     if ((fds[0].revents & POLLNVAL) != 0) return;
-    if ((fds[0].revents & (POLLIN | POLLERR)) != 0) inBurst = ReadAll(*batch) > 0;
+    if ((fds[0].revents & (POLLIN | POLLERR)) != 0) {
+      // A new burst after a pause as long as the short hold reads at once; a trickle that
+      // left its burst for a moment lets a few more replies gather first.
+      if (Clock::now() - lastRead >= m_timing.holdAgain)
+        pause = kBurstPause;
+      else if (pause > kBurstPause)
+        sleepFor(pause);
+      inBurst = readNow();
+    }
   }
+}
+
+std::chrono::microseconds DatagramReader::NextPause(std::chrono::microseconds pause,
+                                                    std::size_t n) {
+  if (n >= Batch::kSize / 2) return std::max(kBurstPause, pause / 2);
+  if (n < kTrickleReads) return std::min(kTricklePause, pause * 2);
+  return pause;
 }
 
 std::size_t DatagramReader::ReadAll(Batch& batch) {

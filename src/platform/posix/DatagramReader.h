@@ -50,6 +50,14 @@ class DatagramReader {
   // In a burst the socket is read at this pace; the system's buffer holds what arrives
   // meanwhile (at full speed some 35 replies, a sixth of a 212,992-byte buffer).
   static constexpr std::chrono::microseconds kBurstPause{50};
+  // When replies trickle (a read finds fewer than kTrickleReads), the pause doubles up to
+  // kTricklePause, so that each wake-up of the reader takes several replies, not one; a read
+  // that finds kBatchHalf or more halves it again. At 1 Gbit/s line rate kTricklePause lets some
+  // 420 replies in, within the 425,984 bytes an ordinary user's socket gets at the least.
+  static constexpr std::chrono::microseconds kTricklePause{400};
+  static constexpr std::size_t kTrickleReads = 8;
+  // The next pause after a read that found n datagrams.
+  static std::chrono::microseconds NextPause(std::chrono::microseconds pause, std::size_t n);
 
   // Starts reading the socket fd, which stays the caller's; null when no thread or wake-up
   // descriptor can be had. queueLimit and timing: the defaults but in tests.
