@@ -16,7 +16,7 @@ if [[ ${1:-} == --test ]]; then
     clang clang-format libgtest-dev googletest libbenchmark-dev
     xvfb xauth x11-apps imagemagick poppler-utils xdotool
     dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
-    weston qt6-wayland
+    weston qt6-wayland openbox
     iproute2 procps
     mosquitto mosquitto-clients
     desktop-file-utils appstream lintian dpkg-dev man-db groff-base

@@ -72,10 +72,12 @@ BOOL CAssignAddressesDlg::OnInitDialog() {
 }
 
 bool CAssignAddressesDlg::GetAddresses(DWORD& first, DWORD& mask, DWORD& gateway) {
-  if (m_ctlFirst.IsBlank() || m_ctlMask.IsBlank() || m_ctlGateway.IsBlank()) return false;
+  if (m_ctlFirst.IsBlank() || m_ctlMask.IsBlank()) return false;
   m_ctlFirst.GetAddress(first);
   m_ctlMask.GetAddress(mask);
-  m_ctlGateway.GetAddress(gateway);
+  // No gateway is a setting of its own: the devices then reach only their own network.
+  gateway = 0;
+  if (!m_ctlGateway.IsBlank()) m_ctlGateway.GetAddress(gateway);
   return true;
 }
 

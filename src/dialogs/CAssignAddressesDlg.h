@@ -37,7 +37,8 @@ class CAssignAddressesDlg : public CDialog {
   std::function<void()> m_onTimer;
   std::function<bool()> m_onClose;
 
-  // The three fields, first octet highest; false when one of them is blank.
+  // The three fields, first octet highest; false when the first address or the mask is blank
+  // (a blank gateway is 0: none).
   bool GetAddresses(DWORD& first, DWORD& mask, DWORD& gateway);
   void ShowRows(const std::vector<Row>& rows);
   void ShowCell(int row, Column column, const std::string& text);

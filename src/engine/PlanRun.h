@@ -112,6 +112,8 @@ class PlanRun final : private ChangeListener {
   std::size_t DatagramsSent() const { return m_next; }
   std::size_t DatagramCount() const { return m_queue.size(); }
   const std::vector<DeviceOutcome>& Outcomes() const { return m_outcomes; }
+  // Whether any datagram went to the device of Outcomes()[device].
+  bool SentTo(std::size_t device) const { return m_sentCount.at(device) != 0; }
 
  private:
   enum class Phase { Ready, Sending, Settling, Checking, Done };

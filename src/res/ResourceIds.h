@@ -117,6 +117,10 @@ constexpr UINT IDS_ASSIGN_UNDO_FILE = 40192;
 constexpr UINT IDS_ASSIGN_STOPPED = 40193;
 constexpr UINT IDS_ASSIGN_NOT_SENT = 40194;
 constexpr UINT IDS_ASSIGN_FIELDS = 40195;
+// Assign Addresses: the end's list of devices not verified (%1 their names), the question
+// before a run is stopped, and what the list marks after a stop.
+constexpr UINT IDS_ASSIGN_FAILED_DEVICES = 40196;
+constexpr UINT IDS_ASSIGN_STOP_ASK = 40197;
 // Device commands: whether their changes took (%1 devices confirmed of %2; the box lists each
 // device not confirmed, %3), each line of that list (%1 the device, %2 what it was asked, %3
 // what it shows now), what a reset or firmware update asks, the not-confirmed hint, refusals
@@ -124,6 +128,12 @@ constexpr UINT IDS_ASSIGN_FIELDS = 40195;
 // not take (%1 the device, %2 why), rows left out (%1 the device), the IP settings dialog's
 // refusals (%1 the sentence of the address rule) and the command log's failure (%1 why).
 constexpr UINT IDS_CHANGES_CONFIRMED = 40140;
+// While a change is checked (%1 the devices), the devices that did and did not take it (%1),
+// and how many more a list leaves out (%1).
+constexpr UINT IDS_CHANGES_CHECKING = 40250;
+constexpr UINT IDS_CHANGES_TAKEN = 40251;
+constexpr UINT IDS_CHANGES_NOT_TAKEN = 40252;
+constexpr UINT IDS_CHANGES_MORE = 40253;
 constexpr UINT IDS_CHANGES_NOT_CONFIRMED = 40141;
 constexpr UINT IDS_NOT_CONFIRMED_SHOWS = 40142;
 constexpr UINT IDS_NOT_CONFIRMED_SILENT = 40143;

@@ -73,8 +73,18 @@ void RegisterStringTable() {
   s[IDS_ASSIGN_STOPPED] =
       "Stopped. What was sent is in the undo plan and the command log; Close again to close.";
   s[IDS_ASSIGN_NOT_SENT] = "No password was given: nothing was sent.";
-  s[IDS_ASSIGN_FIELDS] = "Enter the first address, the subnet mask and the gateway, then Preview.";
+  s[IDS_ASSIGN_FIELDS] =
+      "Enter the first address and the subnet mask (a blank gateway means none), then Preview.";
+  s[IDS_ASSIGN_FAILED_DEVICES] = " Not verified: %1.";
+  s[IDS_ASSIGN_STOP_ASK] =
+      "The assignment is still running. Stop it now? Devices already sent their new address "
+      "are marked as not confirmed in the list.";
   s[IDS_CHANGES_CONFIRMED] = "Changes confirmed: %1 of %2 devices.";
+  s[IDS_CHANGES_CHECKING] =
+      "Checking the change sent to %1: waiting for the device to answer with it...";
+  s[IDS_CHANGES_TAKEN] = " Confirmed: %1.";
+  s[IDS_CHANGES_NOT_TAKEN] = " Not confirmed: %1.";
+  s[IDS_CHANGES_MORE] = " and %1 more";
   s[IDS_CHANGES_NOT_CONFIRMED] =
       "Changes confirmed: %1 of %2 devices. After the new search these do not show their "
       "change:\n\n%3\n\nLikely causes: a wrong password, a device that is still restarting, or "

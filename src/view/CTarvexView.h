@@ -107,6 +107,10 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   // deleted).
   std::size_t RecordCount() const { return m_pEngine ? m_pEngine->Devices().RecordCount() : 0; }
 
+  // Marks the rows of devices that were sent a change not seen taken (address and MAC text,
+  // joined by a blank), as a command's own check does.
+  void MarkChangesNotConfirmed(const std::unordered_set<std::string>& shown);
+
  protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct);
   void OnDestroy();
@@ -215,6 +219,8 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   // Text in the status bar's message pane; the idle prompt again when it shows old, our own
   // earlier text.
   void ShowMessage(const std::string& text);
+  // Text that stays in the message pane until the user's next command.
+  void ShowStandingMessage(const std::string& text);
   void ClearMessage(const std::string& old);
   bool NotConfirmed(const CDeviceRecord* device) const;
   // The rows that show a device as one of these answered (its address and MAC text, joined
@@ -236,8 +242,9 @@ class CTarvexView : public CListViewEx, private DeviceObserver, private EngineTi
   std::unique_ptr<DeviceEngine> m_pEngine;
   std::unique_ptr<WatchedRows> m_pWatched;
   std::unordered_set<const CDeviceRecord*> m_notConfirmed;  // until the list is next emptied
-  std::string m_hintShown;                                  // the focused row's hints, when shown
-  std::uint64_t m_nLostShown = 0;  // the count the message pane shows, 0 for none
+  std::vector<std::string> m_checking;  // devices sent a change that is not checked yet
+  std::string m_hintShown;              // the focused row's hints, when shown
+  std::uint64_t m_nLostShown = 0;       // the count the message pane shows, 0 for none
   int m_nOrderedKey = 0;
   bool m_bRowsInKeyOrder = false;
 };

@@ -2,6 +2,8 @@
 // how many changes the re-scan confirmed (the message pane), each one it did not (a message
 // box, and a not-confirmed mark on its row until the list is next emptied), and a command log
 // that cannot be written.
+#include <algorithm>
+
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CStatusBar.h"
 #include "platform/afx/CWinApp.h"
@@ -59,10 +61,34 @@ std::string NotConfirmedLine(const CheckedChange& checked) {
                           {device, asked, ShowsText(checked)});
 }
 
+// "A, B and 2 more": the devices a message names, a few of them.
+std::string DeviceNames(const std::vector<std::string>& labels) {
+  constexpr std::size_t kNamed = 3;
+  std::string text;
+  for (std::size_t k = 0; k < labels.size() && k < kNamed; ++k)
+    text += (k == 0 ? "" : ", ") + labels[k];
+  if (labels.size() > kNamed)
+    text +=
+        FillPlaceholders(AfxLoadString(IDS_CHANGES_MORE), {std::to_string(labels.size() - kNamed)});
+  return text;
+}
+
 }  // namespace
 
+void CTarvexView::ShowStandingMessage(const std::string& text) {
+  if (CFrameWnd* frame = GetParentFrame()) frame->SetStandingMessage(text);
+}
+
 void CTarvexView::OnCommandSent(const CommandReport& report) {
-  if (report.sent) return;
+  if (report.sent) {
+    // Until the re-scan has checked it, the message pane says that it is being checked.
+    const std::string& label = report.target.label;
+    if (std::find(m_checking.begin(), m_checking.end(), label) == m_checking.end())
+      m_checking.push_back(label);
+    ShowStandingMessage(
+        FillPlaceholders(AfxLoadString(IDS_CHANGES_CHECKING), {DeviceNames(m_checking)}));
+    return;
+  }
   const std::string why = report.why.empty() ? AfxLoadString(IDS_SEND_FAILED_UNKNOWN) : report.why;
   AfxMessageBox(FillPlaceholders(AfxLoadString(IDS_SEND_FAILED), {report.target.label, why}),
                 MB_ICONEXCLAMATION);
@@ -73,17 +99,28 @@ void CTarvexView::OnChangesChecked(const std::vector<CheckedChange>& checked) {
   std::string lines;
   std::size_t confirmed = 0;
   std::unordered_set<std::string> shown;  // devices that answered otherwise than asked
+  std::vector<std::string> took;
+  std::vector<std::string> didNot;
+  m_checking.clear();
   for (const CheckedChange& c : checked) {
     if (c.result == ChangeResult::Verified) {
       ++confirmed;
+      took.push_back(c.change.before.label);
       continue;
     }
+    didNot.push_back(c.change.before.label);
     if (!c.change.toldByAsker) lines += (lines.empty() ? "" : "\n") + NotConfirmedLine(c);
     if (c.seen) shown.insert(IPAddressText(c.now.ip) + ' ' + MACAddressText(c.now.mac));
   }
   const std::string count = std::to_string(confirmed);
   const std::string total = std::to_string(checked.size());
-  ShowMessage(FillPlaceholders(AfxLoadString(IDS_CHANGES_CONFIRMED), {count, total}));
+  // The outcome names the devices and stays until the user's next command.
+  std::string outcome = FillPlaceholders(AfxLoadString(IDS_CHANGES_CONFIRMED), {count, total});
+  if (!didNot.empty())
+    outcome += FillPlaceholders(AfxLoadString(IDS_CHANGES_NOT_TAKEN), {DeviceNames(didNot)});
+  if (!took.empty())
+    outcome += FillPlaceholders(AfxLoadString(IDS_CHANGES_TAKEN), {DeviceNames(took)});
+  ShowStandingMessage(outcome);
   if (!shown.empty()) {
     MarkNotConfirmed(shown);
     Invalidate(FALSE);
@@ -108,6 +145,12 @@ void CTarvexView::MarkNotConfirmed(const std::unordered_set<std::string>& shown)
     key.append(device->FieldView(CDeviceRecord::MAC_ADDRESS));
     if (shown.count(key) != 0) m_notConfirmed.insert(device);
   }
+}
+
+void CTarvexView::MarkChangesNotConfirmed(const std::unordered_set<std::string>& shown) {
+  if (shown.empty()) return;
+  MarkNotConfirmed(shown);
+  Invalidate(FALSE);
 }
 
 bool CTarvexView::NotConfirmed(const CDeviceRecord* device) const {

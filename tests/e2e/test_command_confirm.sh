@@ -61,6 +61,11 @@ drive() {
     >"$work/$name.out" 2>"$work/$name.err" || fail "$name: the driver failed"
 }
 expect_line() { grep -qxF -- "$2" "$work/$1.out" || fail "$1: no line \"$2\""; }
+# The message pane goes on to name the devices.
+expect_start() {
+  awk -v p="$2" 'index($0, p) == 1 { found = 1 } END { exit !found }' "$work/$1.out" ||
+    fail "$1: no line starting \"$2\""
+}
 
 # 1. Soft Reset of two chosen devices; while the first password prompt is open the devices
 # are asked again and the late one's reply is sorted in above them.
@@ -86,7 +91,7 @@ mapfile -t heard < <(commands_heard)
 awk -v r="$request" '$4 != r' "$work/seg2.log" | grep -q . && fail "reset: the late device got a command"
 expect_line reset "device 1 Conf-A 10.77.1.10, 00-1A-2B-01-00-0A"
 expect_line reset "device 2 Conf-B 10.77.1.11, 00-1A-2B-01-00-0B"
-expect_line reset "pane Changes confirmed: 2 of 2 devices."
+expect_start reset "pane Changes confirmed: 2 of 2 devices."
 
 # 2. Modify MAC on a device whose IP address another shows: refused before any dialog.
 drive shared --command modify-mac --target 10.77.1.60 --new-mac 00-1A-2B-01-60-99 --refused \
@@ -114,7 +119,7 @@ for i in 0 1 2; do
   [[ ${heard[$((2 + i))]} == "$(datagram "$byte" 0A4D0115 FFFF0000 001A2B01000C pwc 0A4D0102)" ]] ||
     fail "three: datagram $((i + 1)) is ${heard[$((2 + i))]}"
 done
-expect_line three "pane Changes confirmed: 1 of 1 devices."
+expect_start three "pane Changes confirmed: 1 of 1 devices."
 grep -q '^rescan [0-9]* Addr-C 10.77.1.21 255.255.0.0 10.77.1.2 ' "$work/three.out" ||
   fail "three: the re-scan does not list the new settings"
 
@@ -122,7 +127,7 @@ grep -q '^rescan [0-9]* Addr-C 10.77.1.21 255.255.0.0 10.77.1.2 ' "$work/three.o
 drive wrong --command modify-ip --target 10.77.1.21 --new-ip 10.77.1.22 --password nope \
   --confirm --unconfirmed --after 30000
 [[ $(commands_heard | wc -l) -eq 6 ]] || fail "wrong: the datagram did not go"
-expect_line wrong "pane Changes confirmed: 0 of 1 devices."
+expect_start wrong "pane Changes confirmed: 0 of 1 devices."
 grep -qF "message Changes confirmed: 0 of 1 devices. After the new search these do not show their change:" \
   "$work/wrong.out" || fail "wrong: no message box"
 grep -qF "Addr-C (10.77.1.21, 00-1A-2B-01-00-0C): asked for IP address 10.77.1.22, subnet mask 255.255.0.0, gateway 10.77.1.2; it shows IP address 10.77.1.21, subnet mask 255.255.0.0, gateway 10.77.1.2." \

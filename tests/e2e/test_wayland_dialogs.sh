@@ -60,7 +60,9 @@ for line in open(sys.argv[1]):
     dialog, step, *rest = line.split()
     steps.setdefault(dialog, []).append((step, rest))
 expected = ["about", "modify-ip", "modify-mac", "password", "assign-addresses", "message", "save"]
-sizable = {"save"}  # the save dialog may be resized; the others have the size of their text
+# On Wayland the program's dialogs have no largest size: the compositor may maximize any of
+# them unasked. A message box fixes its own size again.
+sizable = set(expected) - {"message"}
 if list(steps) != expected:
     sys.exit(f"dialogs {list(steps)}, expected {expected}")
 for dialog, seen in steps.items():
@@ -76,7 +78,8 @@ for dialog, seen in steps.items():
         if size(i)[0] <= w or size(i)[1] <= h:
             sys.exit(f"{dialog}: {seen[i][0]} at {size(i)}, shown at {(w, h)}")
     for i in (2, 4):
-        if size(i) != (w, h) or seen[i][1][1] != fixed:
+        # A message box, once lifted, is left free: the compositor may maximize it again.
+        if size(i) != (w, h) or (seen[i][1][1] != fixed and dialog != "message"):
             sys.exit(f"{dialog}: restored at {size(i)} {seen[i][1][1]}, shown at {(w, h)}")
 EOF
 

@@ -135,6 +135,29 @@ TEST_F(MainWindowTest, OnlinePaneMirrorsTheStatusBar) {
   EXPECT_EQ(PaneText(4), QString("Online : 3"));
 }
 
+TEST_F(MainWindowTest, ALongMessageIsCutShortAndNeverWidensTheWindow) {
+  // A hint of a factory-fresh device is one long sentence; the window keeps its width and the
+  // whole sentence is the pane's tooltip and accessible description.
+  const std::string sentence =
+      "The device keeps its factory address, which lies outside every subnet of this computer, "
+      "and its password is the factory one, so anyone on the segment can change it; its name "
+      "is shared with another device and its gateway is outside its own subnet.";
+  const int widthBefore = window->minimumSizeHint().width();
+  frame->m_wndStatusBar.SetPaneText(0, sentence, TRUE);
+  QApplication::processEvents();
+  QLabel* pane = window->frameStatusBar()->pane(0);
+  EXPECT_EQ(PaneText(0), QString::fromStdString(sentence));
+  EXPECT_EQ(pane->toolTip(), QString::fromStdString(sentence));
+  EXPECT_EQ(pane->accessibleDescription(), QString::fromStdString(sentence));
+  EXPECT_EQ(window->minimumSizeHint().width(), widthBefore);
+  EXPECT_LE(window->minimumSizeHint().width(), 1280);
+  EXPECT_LE(window->minimumSize().width(), 1280);
+  window->resize(800, window->height());
+  QApplication::processEvents();
+  EXPECT_EQ(window->width(), 800);
+  EXPECT_LE(pane->geometry().right(), window->frameStatusBar()->width());
+}
+
 TEST_F(MainWindowTest, AboutBoxShowsNameVersionAndButtonOnScreen) {
   QtModalDriver screen;
   ScopedServices onScreen(&PlatformServices::modal, &screen);

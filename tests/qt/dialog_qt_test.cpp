@@ -295,4 +295,33 @@ TEST_F(QtDialogs, AssignAddressesShowsItsPreviewTableAndStatus) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+TEST_F(QtDialogs, AssignAddressesTableLiesBelowTheFieldsAndTakesTheRoomGiven) {
+  CAssignAddressesDlg dlg;
+  WhenShown([&](QtDialog& d) {
+    auto settle = [] {
+      for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    settle();
+    QWidget* table = d.widgetFor(IDC_ASSIGN_LIST);
+    QWidget* gateway = d.widgetFor(IDC_ASSIGN_GATEWAY);
+    QWidget* status = d.widgetFor(IDC_ASSIGN_STATUS);
+    QWidget* close = d.widgetFor(IDCANCEL);
+    ASSERT_NE(table, nullptr);
+    // The table hosts a list that fits itself to the table; that must not move the table.
+    EXPECT_GT(table->y(), gateway->geometry().bottom());
+    EXPECT_LT(table->geometry().bottom(), status->y());
+    EXPECT_GE(table->width(), d.width() * 9 / 10);
+    const QRect before = table->geometry();
+    const QPoint closeBefore = close->pos();
+    EXPECT_NE(d.minimumSize(), d.maximumSize()) << "a dialog with a table may be made larger";
+    d.resize(d.width() + 200, d.height() + 120);
+    settle();
+    EXPECT_EQ(table->geometry(), before.adjusted(0, 0, 200, 120));
+    EXPECT_EQ(close->pos(), closeBefore + QPoint(200, 120));
+    EXPECT_EQ(status->width(), before.width() + 200);
+    Key(&d, Qt::Key_Escape);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 }  // namespace

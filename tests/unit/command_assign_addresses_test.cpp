@@ -72,7 +72,8 @@ TEST_F(AssignAddresses, PreviewOnePasswordProgressAndTheCheckedResult) {
   Select({RowOf("New-1"), RowOf("New-2")});
   modal.ExpectDialog(IDD_ASSIGN_ADDRESSES, [this](CDialog& d) {
     EXPECT_EQ(User::Text(d, IDC_ASSIGN_MASK), "255.255.255.0");
-    EXPECT_EQ(User::Text(d, IDC_ASSIGN_GATEWAY), "10.0.0.1");
+    EXPECT_EQ(User::Text(d, IDC_ASSIGN_GATEWAY), "...") << "no factory gateway offered";
+    SetAddress(d, IDC_ASSIGN_GATEWAY, 10, 0, 0, 1);
     SetAddress(d, IDC_ASSIGN_FIRST, 10, 0, 0, 20);
     User::Click(d, IDC_ASSIGN_PREVIEW);
     // 10.0.0.20 is Old-3's: the two get the next ones, in MAC order.
@@ -97,15 +98,17 @@ TEST_F(AssignAddresses, PreviewOnePasswordProgressAndTheCheckedResult) {
     Hear(took);
     Hear(kNew2);
     clock.Advance(10000);
+    // The device that failed comes first, and the end names it.
     const std::vector<std::string> table = Table(d);
     ASSERT_EQ(table.size(), 2u);
-    EXPECT_EQ(table[0], "New-1|00-1A-2B-00-00-01|10.0.0.254|10.0.0.21|verified");
-    EXPECT_EQ(table[1].rfind("New-2|00-1A-2B-00-00-02|10.0.0.254|10.0.0.22|not-confirmed: shows "
+    EXPECT_EQ(table[0].rfind("New-2|00-1A-2B-00-00-02|10.0.0.254|10.0.0.22|not-confirmed: shows "
                              "New-2 10.0.0.254",
                              0),
               0u)
-        << table[1];
-    EXPECT_EQ(User::Text(d, IDC_ASSIGN_STATUS), "1 of 2 devices verified.");
+        << table[0];
+    EXPECT_EQ(table[1], "New-1|00-1A-2B-00-00-01|10.0.0.254|10.0.0.21|verified");
+    EXPECT_EQ(User::Text(d, IDC_ASSIGN_STATUS),
+              "1 of 2 devices verified. Not verified: New-2 (00-1A-2B-00-00-02).");
     EXPECT_EQ(User::Text(d, IDC_ASSIGN_UNDO), "Undo plan: " + UndoPath());
     // The focus left the buttons that went grey for Close: Enter or Escape closes.
     EXPECT_EQ(::GetFocus(), ::GetDlgItem(d.m_hWnd, IDCANCEL));
@@ -145,16 +148,19 @@ TEST_F(AssignAddresses, OnlyWhatWasPreviewedIsSentAndARefusalSendsNothing) {
     // Too few addresses before the end of the network: refused, nothing asked.
     SetAddress(d, IDC_ASSIGN_FIRST, 10, 0, 0, 253);
     User::Click(d, IDC_ASSIGN_PREVIEW);
+    EXPECT_TRUE(Table(d).empty()) << "the old preview is not left to be taken for this one";
     User::Click(d, IDC_ASSIGN_SEND);
     EXPECT_EQ(User::Text(d, IDC_ASSIGN_STATUS),
               "Nothing can be sent: the range 10.0.0.253-10.0.0.255 has 1 free address for 2 "
               "devices");
+    EXPECT_TRUE(Table(d).empty());
     // A mask that is none.
     SetAddress(d, IDC_ASSIGN_FIRST, 10, 0, 0, 30);
     SetAddress(d, IDC_ASSIGN_MASK, 255, 0, 255, 0);
     User::Click(d, IDC_ASSIGN_PREVIEW);
     EXPECT_EQ(User::Text(d, IDC_ASSIGN_STATUS).rfind("Nothing can be sent: The subnet mask", 0),
               0u);
+    EXPECT_TRUE(Table(d).empty());
     // The password asked for and not given.
     SetAddress(d, IDC_ASSIGN_MASK, 255, 255, 255, 0);
     User::Click(d, IDC_ASSIGN_PREVIEW);
@@ -189,24 +195,63 @@ TEST_F(AssignAddresses, NoUndoPlanMeansNothingIsSent) {
   ASSERT_EQ(MessageBoxes().size(), 1u);
 }
 
-TEST_F(AssignAddresses, CloseWhileItRunsStopsItFirst) {
+TEST_F(AssignAddresses, CloseWhileItRunsAsksAndMarksWhatWasSent) {
   Select({RowOf("New-1"), RowOf("New-2")});
   modal.ExpectDialog(IDD_ASSIGN_ADDRESSES, [this](CDialog& d) {
     SetAddress(d, IDC_ASSIGN_FIRST, 10, 0, 0, 30);
+    SetAddress(d, IDC_ASSIGN_GATEWAY, 10, 0, 0, 1);
     User::Click(d, IDC_ASSIGN_PREVIEW);
     ExpectPassword("pw");
     User::Click(d, IDC_ASSIGN_SEND);
+    // Asked, and not stopped: the run goes on.
+    modal.AnswerMessageBox(IDNO);
     User::Click(d, IDCANCEL);
-    EXPECT_FALSE(d.IsModalEnded()) << "the first Close stops the run";
+    EXPECT_FALSE(d.IsModalEnded());
+    EXPECT_EQ(User::Text(d, IDC_ASSIGN_STATUS), "Sending 1 of 2 datagrams...");
+    modal.AnswerMessageBox(IDYES);
+    User::Click(d, IDCANCEL);
+    EXPECT_FALSE(d.IsModalEnded()) << "the dialog shows what is known before it closes";
+    const std::vector<std::string> table = Table(d);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].rfind("New-1|00-1A-2B-00-00-01|10.0.0.254|10.0.0.30|not-confirmed: sent, "
+                             "not checked: interrupted",
+                             0),
+              0u)
+        << table[0];
     EXPECT_EQ(
-        Table(d)[1].rfind("New-2|00-1A-2B-00-00-02|10.0.0.254|10.0.0.31|not-sent: interrupted", 0),
-        0u)
-        << Table(d)[1];
+        table[1].rfind("New-2|00-1A-2B-00-00-02|10.0.0.254|10.0.0.31|not-sent: interrupted", 0), 0u)
+        << table[1];
+    EXPECT_NE(User::Text(d, IDC_ASSIGN_STATUS)
+                  .find("Not verified: New-1 (00-1A-2B-00-00-01), "
+                        "New-2 (00-1A-2B-00-00-02). Stopped."),
+              std::string::npos)
+        << User::Text(d, IDC_ASSIGN_STATUS);
     clock.Advance(5000);
     User::Click(d, IDCANCEL);
   });
   Run(ID_ASSIGN_ADDRESSES);
   EXPECT_EQ(CommandsSent().size(), 1u);
+  ASSERT_EQ(MessageBoxes().size(), 2u);
+  // The device that was sent its address is marked in the list; the other was sent nothing.
+  const auto marked = [this](const char* name) {
+    for (const char* code : view->HintCodes(RowOf(name)))
+      if (std::string(code) == "not-confirmed") return true;
+    return false;
+  };
+  EXPECT_TRUE(marked("New-1"));
+  EXPECT_FALSE(marked("New-2"));
+}
+
+TEST_F(AssignAddresses, ABlankGatewayIsNoneAndWarnsOfNothing) {
+  Select({RowOf("New-1")});
+  modal.ExpectDialog(IDD_ASSIGN_ADDRESSES, [this](CDialog& d) {
+    SetAddress(d, IDC_ASSIGN_FIRST, 10, 0, 0, 40);
+    User::Click(d, IDC_ASSIGN_PREVIEW);
+    EXPECT_EQ(Table(d),
+              (std::vector<std::string>{"New-1|00-1A-2B-00-00-01|10.0.0.254|10.0.0.40|"}));
+    User::Click(d, IDCANCEL);
+  });
+  Run(ID_ASSIGN_ADDRESSES);
 }
 
 }  // namespace

@@ -32,10 +32,29 @@ TEST_F(ChangesConfirmed, ADeviceThatShowsItsNewAddressIsConfirmedInTheMessagePan
   ExpectIP("10.0.0.50", "", "");
   ExpectPassword("pw");
   Run(ID_MODIFY_IP);
+  // While the re-scan checks it, the pane says so, whatever the pointer passes over.
+  const std::string checking =
+      "Checking the change sent to Lab-1 (10.0.0.5, 00-1A-2B-3C-4D-01): waiting for the device "
+      "to answer with it...";
+  EXPECT_EQ(MessagePane(), checking);
+  Frame()->SetFlyByCommand(ID_MODIFY_IP);
+  Frame()->SetFlyByCommand(0);
+  EXPECT_EQ(MessagePane(), checking);
   Rescan({kLab1Moved, kLab2});
-  EXPECT_EQ(MessagePane(), "Changes confirmed: 1 of 1 devices.");
+  // The outcome names the device and stays until the user's next command.
+  const std::string outcome =
+      "Changes confirmed: 1 of 1 devices. Confirmed: Lab-1 (10.0.0.5, 00-1A-2B-3C-4D-01).";
+  EXPECT_EQ(MessagePane(), outcome);
+  Frame()->SetFlyByCommand(ID_MODIFY_IP);
+  EXPECT_NE(MessagePane(), outcome) << "a button's prompt shows while it is pointed at";
+  Frame()->SetFlyByCommand(0);
+  Frame()->OnIdleUpdateCmdUI();
+  EXPECT_EQ(MessagePane(), outcome);
   EXPECT_TRUE(MessageBoxes().empty());
   for (int row = 0; row < Rows(); ++row) EXPECT_TRUE(view->HintCodes(row).empty()) << row;
+  Run(ID_VIEW_TOOLBAR);
+  Frame()->OnIdleUpdateCmdUI();
+  EXPECT_EQ(MessagePane(), "Ready");
 }
 
 struct NotConfirmedCase {
@@ -88,7 +107,8 @@ TEST_F(ChangesConfirmed, ADeviceThatDoesNotShowItsChangeIsNamedWithWhatItShowsNo
       Rescan({});
     else
       Rescan({c.answering[0]});
-    EXPECT_EQ(MessagePane(), "Changes confirmed: 0 of 1 devices.");
+    EXPECT_EQ(MessagePane().rfind("Changes confirmed: 0 of 1 devices. Not confirmed: ", 0), 0u)
+        << MessagePane();
     ASSERT_EQ(MessageBoxes().size(), 1u);
     EXPECT_EQ(MessageBoxes()[0],
               "Changes confirmed: 0 of 1 devices. After the new search these do not show their "
@@ -114,7 +134,9 @@ TEST_F(ChangesConfirmed, OnlyTheUnconfirmedAreListedAndMarkedUntilTheNextRefresh
   Run(ID_MODIFY_IP);
   modal.AnswerMessageBox();
   Rescan({kLab1Moved, kLab2});
-  EXPECT_EQ(MessagePane(), "Changes confirmed: 1 of 2 devices.");
+  EXPECT_EQ(MessagePane(),
+            "Changes confirmed: 1 of 2 devices. Not confirmed: Lab-2 (10.0.0.6, "
+            "00-1A-2B-3C-4D-02). Confirmed: Lab-1 (10.0.0.5, 00-1A-2B-3C-4D-01).");
   ASSERT_EQ(MessageBoxes().size(), 1u);
   EXPECT_EQ(MessageBoxes()[0].find("Lab-1 ("), std::string::npos) << "Lab-1 is confirmed";
   EXPECT_NE(MessageBoxes()[0].find("Lab-2 (10.0.0.6, 00-1A-2B-3C-4D-02): asked for IP address "
@@ -133,7 +155,8 @@ TEST_F(ChangesConfirmed, OnlyTheUnconfirmedAreListedAndMarkedUntilTheNextRefresh
   List().SetItemState(lab2, LVIS_FOCUSED, LVIS_FOCUSED);
   EXPECT_EQ(MessagePane(), sentence);
   List().SetItemState(FindRow(kLab1Moved.ip), LVIS_FOCUSED, LVIS_FOCUSED);
-  EXPECT_EQ(MessagePane(), "Ready");
+  EXPECT_EQ(MessagePane().rfind("Changes confirmed: 1 of 2 devices.", 0), 0u)
+      << "the outcome stands again until the next command: " << MessagePane();
 
   Run(ID_REFRESH);
   AddRows({kLab2});
@@ -203,7 +226,9 @@ TEST_F(ChangesConfirmed, ASendTheSystemDoesNotTakeIsToldAndNotLookedFor) {
             "The command for Lab-2 (10.0.0.6, 00-1A-2B-3C-4D-02) could not be sent: the system "
             "did not take the datagram. Nothing reached the device.");
   Rescan({kLab1});
-  EXPECT_EQ(MessagePane(), "Changes confirmed: 1 of 1 devices.") << "only what went is looked for";
+  EXPECT_EQ(MessagePane(),
+            "Changes confirmed: 1 of 1 devices. Confirmed: Lab-1 (10.0.0.5, 00-1A-2B-3C-4D-01).")
+      << "only what went is looked for";
 }
 
 TEST_F(ChangesConfirmed, EveryDatagramAndEveryOutcomeIsALineOfTheLogWithoutThePassword) {

@@ -98,6 +98,11 @@ BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT cs) {
 }
 
 bool CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+  // The user gave a command: what stood in the message pane has been seen.
+  if (nCode == CN_COMMAND && pExtra == nullptr && !m_strStanding.empty()) {
+    m_strStanding.clear();
+    if (m_nIDTracking == AFX_IDS_IDLEMESSAGE) SetMessageText(AFX_IDS_IDLEMESSAGE);
+  }
   if (m_pViewActive != nullptr && m_pViewActive->OnCmdMsg(nID, nCode, pExtra)) return true;
   if (CWnd::OnCmdMsg(nID, nCode, pExtra)) return true;
   CWinApp* app = AfxGetApp();
@@ -112,7 +117,16 @@ void CFrameWnd::SetMessageText(const std::string& text) {
   if (CWnd* bar = GetDlgItem(static_cast<int>(AFX_IDW_STATUS_BAR))) bar->SetWindowText(text);
 }
 
+void CFrameWnd::SetStandingMessage(const std::string& text) {
+  m_strStanding = text;
+  SetMessageText(AFX_IDS_IDLEMESSAGE);
+}
+
 void CFrameWnd::SetMessageText(UINT id) {
+  if (id == AFX_IDS_IDLEMESSAGE && !m_strStanding.empty()) {
+    SetMessageText(m_strStanding);
+    return;
+  }
   std::string text = AfxLoadString(id);
   if (auto nl = text.find('\n'); nl != std::string::npos) text.resize(nl);
   SetMessageText(text);

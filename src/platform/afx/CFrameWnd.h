@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CMenu.h"
@@ -57,6 +58,11 @@ class CFrameWnd : public CWnd {
   // fly-by prompts the message pane shows the command's prompt, or the idle text again.
   void SetFlyByCommand(UINT id);
   UINT GetTrackingId() const { return m_nIDTracking; }
+  // A message that stands in the message pane in place of the idle prompt until the user
+  // gives the next command (prompts of menus and buttons still show while they are pointed
+  // at); shown at once. Empty: the idle prompt again, when next shown.
+  void SetStandingMessage(const std::string& text);
+  const std::string& GetStandingMessage() const { return m_strStanding; }
   // Whether a lock key (VK_CAPITAL, VK_NUMLOCK, VK_SCROLL) is on; unset: all off.
   std::function<bool(UINT vk)> m_lockKeyState;
 
@@ -79,6 +85,7 @@ class CFrameWnd : public CWnd {
   std::vector<AcceleratorResource> m_accelerators;
   UINT m_nIDTracking = AFX_IDS_IDLEMESSAGE;  // the command whose prompt should show
   UINT m_nIDLastMessage = 0;                 // the string the message pane shows
+  std::string m_strStanding;                 // shown instead of the idle prompt
   CView* m_pViewActive = nullptr;
   // Goes window first, so that the whole view hears WM_DESTROY.
   std::unique_ptr<CView, CWnd::DestroyThenDelete> m_ownedView;

@@ -50,15 +50,28 @@ QtDialog::QtDialog(CDialog& dialog, const QFont& font, QWidget* parent)
   setWindowTitle(FromUtf8(dialog.m_hWnd->text));
   RECT client{};
   GetClientRect(dialog.m_hWnd, &client);
-  setFixedSize(client.right, client.bottom);
-  m_clientSize = size();
-  new QtDialogWindowState(this);
+  m_clientSize = QSize(client.right, client.bottom);
 
   for (HWND control : dialog.GetControlWindows()) {
+    // The template's place, taken first: a control window is moved by what hosts it (a
+    // table fits its window to its viewport), which says nothing of where it sits here.
+    const QRect place = RectOf(control);
     QWidget* widget = makeWidget(control);
-    widget->setGeometry(RectOf(control));
+    widget->setGeometry(place);
     m_widgets.emplace_back(control, widget);
+    m_places.push_back(place);
+    if (qobject_cast<QtListHost*>(widget) != nullptr && m_table < 0)
+      m_table = static_cast<int>(m_places.size()) - 1;
   }
+  // A dialog with a table may be made larger, the table taking the room; others keep the
+  // size of their text.
+  if (m_table >= 0) {
+    setMinimumSize(m_clientSize);
+    resize(m_clientSize);
+  } else {
+    setFixedSize(m_clientSize);
+  }
+  new QtDialogWindowState(this);
   // Group boxes lie under what they frame and let clicks through to it.
   for (auto& [control, widget] : m_widgets)
     if (qobject_cast<QGroupBox*>(widget) != nullptr) widget->lower();
@@ -115,6 +128,10 @@ QWidget* QtDialog::makeWidget(HWND control) {
       label->setText((style & SS_NOPREFIX) != 0 ? text : WithoutPrefix(text));
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      // A static text breaks its lines at word ends; what still does not fit can be read
+      // whole in its tooltip.
+      label->setWordWrap(true);
+      label->setToolTip(label->text());
     }
     widget = label;
   } else {
@@ -134,6 +151,7 @@ QWidget* QtDialog::makeWidget(HWND control) {
       if (label != nullptr && label->pixmap().isNull()) {
         const QString text = FromUtf8(control->text);
         label->setText((GetWindowStyle(control) & SS_NOPREFIX) != 0 ? text : WithoutPrefix(text));
+        label->setToolTip(label->text());
       }
     }));
   return widget;
@@ -227,10 +245,31 @@ void QtDialog::showEvent(QShowEvent* event) {
 
 void QtDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  // Maximized or full screen: the controls keep their layout in the middle of the window.
-  const QPoint offset(std::max(0, (width() - m_clientSize.width()) / 2),
-                      std::max(0, (height() - m_clientSize.height()) / 2));
-  for (auto& [control, widget] : m_widgets) widget->setGeometry(RectOf(control).translated(offset));
+  const int extraWidth = std::max(0, width() - m_clientSize.width());
+  const int extraHeight = std::max(0, height() - m_clientSize.height());
+  if (m_table < 0) {
+    // Maximized or full screen: the controls keep their layout in the middle of the window.
+    const QPoint offset(extraWidth / 2, extraHeight / 2);
+    for (std::size_t i = 0; i < m_widgets.size(); ++i)
+      m_widgets[i].second->setGeometry(m_places[i].translated(offset));
+    return;
+  }
+  // The table takes the room; what lies below it moves down, the lines under it as wide as
+  // the table and the buttons to its right edge.
+  const QRect table = m_places[static_cast<std::size_t>(m_table)];
+  for (std::size_t i = 0; i < m_widgets.size(); ++i) {
+    QRect place = m_places[i];
+    if (static_cast<int>(i) == m_table) {
+      place.adjust(0, 0, extraWidth, extraHeight);
+    } else if (place.top() > table.bottom()) {
+      place.translate(0, extraHeight);
+      if (place.width() * 2 >= table.width())
+        place.setWidth(place.width() + extraWidth);
+      else if (place.left() > table.center().x())
+        place.translate(extraWidth, 0);
+    }
+    m_widgets[i].second->setGeometry(place);
+  }
 }
 
 void QtDialog::keyPressEvent(QKeyEvent* event) {

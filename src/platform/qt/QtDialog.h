@@ -4,11 +4,13 @@
 // handlers, which end it with EndDialog. Tab order is the creation order of the controls.
 // Entry fields are named for assistive technology by their labels. The dialog has the fixed
 // size of its template, except while the window system holds it maximized or full screen
-// (QtDialogWindowState): then its controls sit in the middle.
+// (QtDialogWindowState): then its controls sit in the middle. A dialog with a table may be
+// made larger; the table takes the room.
 #pragma once
 
 #include <QDialog>
 #include <QFont>
+#include <QRect>
 #include <map>
 #include <memory>
 #include <vector>
@@ -53,6 +55,9 @@ class QtDialog final : public QDialog {
   CDialog& m_dialog;
   std::vector<std::pair<HWND, QWidget*>> m_widgets;  // creation order
   std::vector<std::unique_ptr<QtDialogLink>> m_links;
-  QSize m_clientSize;  // the template's; the window is larger only while maximized
+  std::vector<QRect> m_places;  // each widget's place in the template, as m_widgets
+  int m_table = -1;             // the first table's index in m_widgets, -1 for none
+  QSize m_clientSize;  // the template's; the window is larger only while maximized or, with a
+                       // table, made larger by the user
   bool m_syncingFocus = false;
 };

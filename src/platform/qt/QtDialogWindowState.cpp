@@ -1,12 +1,23 @@
 #include "QtDialogWindowState.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+
+namespace {
+
+bool OnWayland() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+}  // namespace
 
 QtDialogWindowState::QtDialogWindowState(QWidget* dialog) : QObject(dialog), m_dialog(dialog) {
   dialog->installEventFilter(this);
   watchWindow();
+  // Mapped without a largest size from the start: the compositor sees no fixed window.
+  if (OnWayland()) m_dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void QtDialogWindowState::watchWindow() {
@@ -21,9 +32,23 @@ void QtDialogWindowState::watchWindow() {
 bool QtDialogWindowState::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_dialog) {
     if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange) watchWindow();
+    // A Wayland compositor maximizes a window by its own key or menu and tells the program
+    // only with the new size, which a size limit would refuse (and the compositor end the
+    // connection): there a dialog is no larger than its own size only until it is told
+    // otherwise. After the dialog's own show, which may fix its size again (a message box).
+    if (event->type() == QEvent::Show && OnWayland()) {
+      liftLimit();
+      QMetaObject::invokeMethod(this, &QtDialogWindowState::liftLimit, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::Resize && m_following) fixAgainOnceBack();
   }
   return QObject::eventFilter(watched, event);
+}
+
+void QtDialogWindowState::liftLimit() {
+  const QSize own = m_dialog->size();
+  m_dialog->setMinimumSize(own.expandedTo(m_dialog->minimumSize()));
+  m_dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void QtDialogWindowState::stateChanged(Qt::WindowState state) {
@@ -39,6 +64,7 @@ void QtDialogWindowState::stateChanged(Qt::WindowState state) {
 }
 
 void QtDialogWindowState::fixAgainOnceBack() {
+  if (OnWayland()) return;  // never fixed there
   // Back to normal in the window system's eyes only once it has given the old size back: a
   // frame of that size while it still holds the window maximized would be refused.
   if (m_window == nullptr) return;

@@ -3,7 +3,8 @@
 // the output's size and ends the connection of a client whose next frame has another size
 // (xdg-shell); Qt's own title bar offers maximize on every window, fixed size or not. So while
 // maximized or full screen the dialog may grow, and once the window system has given it back
-// its own size it is fixed again.
+// its own size it is fixed again. On Wayland, where the compositor may maximize a window
+// without the program's asking, a dialog has no largest size at all once shown.
 #pragma once
 
 #include <QObject>
@@ -27,6 +28,7 @@ class QtDialogWindowState final : public QObject {
   void watchWindow();
   void stateChanged(Qt::WindowState state);
   void fixAgainOnceBack();
+  void liftLimit();
 
   QWidget* m_dialog;
   QPointer<QWindow> m_window;

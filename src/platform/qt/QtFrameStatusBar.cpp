@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include "QtElidedLabel.h"
 #include "QtTrace.h"
 #include "platform/system/Resources.h"
 
@@ -33,10 +34,11 @@ void QtFrameStatusBar::BuildPanes() {
   }
   m_labels.clear();
   for (int i = 0; i < m_bar.GetCount(); ++i) {
-    auto* label = new QLabel(this);
+    const CStatusBar::Pane& pane = m_bar.GetPane(i);
+    // The message pane takes what the indicators leave and never widens the window.
+    QLabel* label = (pane.style & SBPS_STRETCH) != 0 ? new QtElidedLabel(this) : new QLabel(this);
     label->setObjectName(QString("pane%1").arg(i));
     label->setTextFormat(Qt::PlainText);
-    const CStatusBar::Pane& pane = m_bar.GetPane(i);
     if (pane.style & SBPS_STRETCH) {
       addWidget(label, 1);
     } else {
@@ -61,7 +63,10 @@ void QtFrameStatusBar::SyncPane(int index) {
   const QString text = shown ? QString::fromStdString(p.text) : QString();
   if (QtTrace::On() && (p.style & SBPS_STRETCH) != 0 && label->text() != text)
     QtTrace::Message(text.toStdString());
-  label->setText(text);
+  if (auto* elided = qobject_cast<QtElidedLabel*>(label))
+    elided->setFullText(text);
+  else
+    label->setText(text);
   // A lock indicator that is off shows nothing; read out, it still says what it is and that
   // it is off. Other panes read as they show.
   const bool lockIndicator = (p.style & SBPS_STRETCH) == 0 && p.id != ID_INDICATOR_EXT;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <unordered_set>
 
 #include "dialogs/CAssignAddressesDlg.h"
 #include "dialogs/CInputPasswordDlg.h"
@@ -75,6 +76,7 @@ class AssignAddresses final : private RunTimer, private RunProgress {
   std::vector<Planned> m_shown;  // what the last preview showed
   std::unique_ptr<PlanRun> m_run;
   CommandLog m_log;
+  std::string m_endStatus;  // what the dialog said when the run ended
   bool m_ownLog = false;
 };
 
@@ -93,8 +95,9 @@ void AssignAddresses::Run() {
   }
   if (m_chosen.empty()) return;
   // The network of the first device chosen, as a start; the first address is the user's.
+  // The gateway starts blank: a factory gateway lies outside the network the user is about to
+  // give, and every line would warn of it.
   m_dlg.m_strMask = IPAddressText(m_chosen.front().mask);
-  m_dlg.m_strGateway = IPAddressText(m_chosen.front().gateway);
   m_dlg.m_onPreview = [this] {
     Preview();
     m_shown = Shown();
@@ -119,7 +122,9 @@ std::vector<AssignAddresses::Planned> AssignAddresses::Shown() const {
 }
 
 bool AssignAddresses::Preview() {
+  // A preview that cannot be made leaves no older one behind to be taken for it.
   m_check = PlanCheck{};
+  m_dlg.ShowRows({});
   DWORD first = 0, mask = 0, gateway = 0;
   if (!m_dlg.GetAddresses(first, mask, gateway)) {
     m_dlg.ShowStatus(Text(IDS_ASSIGN_FIELDS));
@@ -219,25 +224,52 @@ void AssignAddresses::OnRunFinished() {
   const std::vector<DeviceOutcome>& outcomes = m_run->Outcomes();
   std::size_t verified = 0;
   std::size_t changed = 0;
-  for (std::size_t k = 0; k < outcomes.size(); ++k) {
+  // The devices that did not take their change come first, so that none is missed below a
+  // long list of verified ones.
+  std::vector<std::size_t> order(outcomes.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  const auto failed = [&](std::size_t k) {
+    return outcomes[k].device.Changes() && outcomes[k].result != Outcome::Verified;
+  };
+  std::stable_partition(order.begin(), order.end(), failed);
+  std::vector<CAssignAddressesDlg::Row> rows;
+  std::string failedNames;
+  std::unordered_set<std::string> sentUnconfirmed;
+  for (std::size_t k : order) {
     const DeviceOutcome& o = outcomes[k];
     if (o.device.Changes()) ++changed;
     if (o.result == Outcome::Verified) ++verified;
     std::string text = OutcomeCode(o.result);
     if (!o.detail.empty()) text += ": " + o.detail;
-    m_dlg.ShowCell(static_cast<int>(k), CAssignAddressesDlg::COLUMN_RESULT, text);
+    const PlannedDevice& d = o.device;
+    rows.push_back({d.before.name, MACAddressText(d.before.mac),
+                    d.found ? IPAddressText(d.before.ip) : std::string(),
+                    d.found ? IPAddressText(d.ip) : std::string(), text});
+    if (!failed(k)) continue;
+    failedNames += (failedNames.empty() ? "" : ", ") + d.before.name + " (" +
+                   MACAddressText(d.before.mac) + ")";
+    if (m_run->SentTo(k))
+      sentUnconfirmed.insert(IPAddressText(d.before.ip) + ' ' + MACAddressText(d.before.mac));
   }
-  m_dlg.ShowStatus(Text(IDS_ASSIGN_DONE, {std::to_string(verified), std::to_string(changed)}));
+  m_dlg.ShowRows(rows);
+  std::string status = Text(IDS_ASSIGN_DONE, {std::to_string(verified), std::to_string(changed)});
+  if (!failedNames.empty()) status += Text(IDS_ASSIGN_FAILED_DEVICES, {failedNames});
+  m_dlg.ShowStatus(status);
+  m_endStatus = status;
   m_dlg.SetAssigned();
+  // A device that was sent its change and not seen with it may have taken it: its row is
+  // marked, not left to look as it was.
+  m_view.MarkChangesNotConfirmed(sentUnconfirmed);
   if (m_ownLog) m_view.Engine().SetCommandLog(nullptr);
   m_ownLog = false;
 }
 
 bool AssignAddresses::Close() {
   if (!m_run || m_run->Finished()) return true;
-  // The first Close stops the run and shows what is known; the next one closes.
+  if (AfxMessageBox(Text(IDS_ASSIGN_STOP_ASK), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+  // Stopped, the dialog shows what is known; the next Close closes it.
   m_run->Stop();
-  m_dlg.ShowStatus(Text(IDS_ASSIGN_STOPPED));
+  m_dlg.ShowStatus(m_endStatus + " " + Text(IDS_ASSIGN_STOPPED));
   return false;
 }
 

@@ -12,6 +12,10 @@
 //
 // "fixed": the dialog's smallest and largest size are one.
 //
+// With --from-compositor the probe asks nothing itself: it reports each state the window
+// system gives the dialog (its own key bindings, pressed by the test), in the same lines,
+// and cancels the dialog after the fourth (or after 20 s without one).
+//
 // Exit status 0 when every dialog came up, went through every step and was closed by its
 // own cancel; 1 otherwise (a window system that drops the connection ends the program with 1
 // by itself).
@@ -35,6 +39,8 @@
 #include "res/ProgramResources.h"
 
 namespace {
+
+bool g_fromCompositor = false;
 
 // Runs the event loop until ready() holds or the time is up.
 bool Await(int ms, const std::function<bool()>& ready) {
@@ -73,6 +79,26 @@ void WhenShown(const char* dialog, bool& done) {
     }
     QWindow* window = shown->windowHandle();
     Report(dialog, "shown", shown);
+    if (g_fromCompositor) {
+      Qt::WindowStates last = window->windowStates();
+      for (int step = 0; step < 4; ++step) {
+        if (!Await(20000, [&] { return window->windowStates() != last; })) break;
+        last = window->windowStates();
+        Settle();
+        shown->repaint();
+        Settle();
+        const char* name = (last & Qt::WindowFullScreen)  ? "fullscreen"
+                           : (last & Qt::WindowMaximized) ? "maximized"
+                                                          : "restored";
+        Report(dialog, name, shown);
+      }
+      done = true;
+      if (auto* box = qobject_cast<QMessageBox*>(shown))
+        box->reject();
+      else if (auto* dialogWidget = qobject_cast<QDialog*>(shown))
+        dialogWidget->reject();
+      return;
+    }
     const struct {
       Qt::WindowState state;
       const char* name;
@@ -102,6 +128,7 @@ void WhenShown(const char* dialog, bool& done) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  g_fromCompositor = argc > 1 && std::string(argv[1]) == "--from-compositor";
   RegisterProgramResources();
   QtModalDriver driver;
   ScopedServices installed(&PlatformServices::modal, &driver);
@@ -124,6 +151,11 @@ int main(int argc, char** argv) {
   };
   int failures = 0;
   for (const auto& dialog : dialogs) {
+    // The compositor's keys reach the program's own dialogs; a message box and the save
+    // dialog still fix their own size (Qt's), which a compositor's maximize ends.
+    if (g_fromCompositor &&
+        (std::string(dialog.name) == "message" || std::string(dialog.name) == "save"))
+      continue;
     bool done = false;
     WhenShown(dialog.name, done);
     const INT_PTR result = dialog.open();
