@@ -269,164 +269,166 @@ std::vector<std::string> OptionNames(const std::string& command) {
   for (const OptionSpec& o : kOptions)
     if (TakesOption(o, command)) names.push_back(o.name);
   return names;
-  bool OptionRow::TakenBy(std::string_view command) const {
-    if (commands.empty()) return true;
-    for (std::string_view c : commands)
-      if (c == command) return true;
-    return false;
-  }
+}
 
-  std::vector<OptionRow> OptionTable() {
-    std::vector<OptionRow> rows;
-    for (const OptionSpec& o : kOptions) {
-      OptionRow row;
-      row.name = o.name;
-      row.value = o.kind == Kind::Switch   ? OptionValue::None
-                  : o.kind == Kind::Format ? OptionValue::Format
-                                           : OptionValue::Other;
-      for (const char* const* c = o.commands; c != nullptr && *c != nullptr; ++c)
-        row.commands.emplace_back(*c);
-      rows.push_back(std::move(row));
-    }
-    return rows;
-  }
+bool OptionRow::TakenBy(std::string_view command) const {
+  if (commands.empty()) return true;
+  for (std::string_view c : commands)
+    if (c == command) return true;
+  return false;
+}
 
-  std::vector<SubcommandRow> SubcommandTable() {
-    std::vector<SubcommandRow> rows;
-    for (const SubcommandEntry& c : kCommands) rows.push_back({c.name, c.operands});
-    return rows;
+std::vector<OptionRow> OptionTable() {
+  std::vector<OptionRow> rows;
+  for (const OptionSpec& o : kOptions) {
+    OptionRow row;
+    row.name = o.name;
+    row.value = o.kind == Kind::Switch   ? OptionValue::None
+                : o.kind == Kind::Format ? OptionValue::Format
+                                         : OptionValue::Other;
+    for (const char* const* c = o.commands; c != nullptr && *c != nullptr; ++c)
+      row.commands.emplace_back(*c);
+    rows.push_back(std::move(row));
   }
+  return rows;
+}
 
-  CommandRunner RunnerOf(const std::string& command) {
-    const SubcommandEntry* entry = FindCommand(command);
-    return entry == nullptr ? nullptr : entry->run;
-  }
+std::vector<SubcommandRow> SubcommandTable() {
+  std::vector<SubcommandRow> rows;
+  for (const SubcommandEntry& c : kCommands) rows.push_back({c.name, c.operands});
+  return rows;
+}
 
-  std::string Invocation::Value(const std::string& option, const std::string& fallback) const {
-    auto it = options.find(option);
-    return it != options.end() && !it->second.empty() ? it->second.back() : fallback;
-  }
+CommandRunner RunnerOf(const std::string& command) {
+  const SubcommandEntry* entry = FindCommand(command);
+  return entry == nullptr ? nullptr : entry->run;
+}
 
-  std::vector<std::string> Invocation::Values(const std::string& option) const {
-    auto it = options.find(option);
-    return it != options.end() ? it->second : std::vector<std::string>{};
-  }
+std::string Invocation::Value(const std::string& option, const std::string& fallback) const {
+  auto it = options.find(option);
+  return it != options.end() && !it->second.empty() ? it->second.back() : fallback;
+}
 
-  ExportFormat Invocation::Format() const {
-    ExportFormat format = ExportFormat::Tsv;
-    ParseExportFormat(Value("--format", "tsv"), format);
-    return format;
-  }
+std::vector<std::string> Invocation::Values(const std::string& option) const {
+  auto it = options.find(option);
+  return it != options.end() ? it->second : std::vector<std::string>{};
+}
 
-  unsigned Invocation::Number(const std::string& option, unsigned fallback) const {
-    return Has(option) ? static_cast<unsigned>(std::strtoul(Value(option).c_str(), nullptr, 10))
-                       : fallback;
-  }
+ExportFormat Invocation::Format() const {
+  ExportFormat format = ExportFormat::Tsv;
+  ParseExportFormat(Value("--format", "tsv"), format);
+  return format;
+}
 
-  Invocation ReadCommandLine(int argc, const char* const* argv) {
-    Invocation in;
-    // The first thing wrong is the one said; the words after it are still read for --help.
-    const auto fail = [&in](std::string error) {
-      if (in.error.empty()) in.error = std::move(error);
-    };
-    std::vector<std::string> words;
-    std::vector<std::string> order;    // options in the order given, for the per-command check
-    std::vector<std::string> toolkit;  // the toolkit's options given: the window's only
-    bool onlyWords = false;            // after "--" every argument is a word
-    for (int i = 1; i < argc; ++i) {
-      const std::string arg = argv[i];
-      if (onlyWords || arg == "-" || arg.empty() || arg[0] != '-') {
-        words.push_back(arg);
-      } else if (arg == "--") {
-        onlyWords = true;
-      } else if (arg == "--help" || arg == "-h") {
-        in.help = true;
-      } else if (arg == "--version") {
-        in.version = true;
-      } else if (arg == "--scan") {
-        words.insert(words.begin(), "scan");  // the subcommand, wherever it stands
-      } else if (arg == "--password" || arg.rfind("--password=", 0) == 0) {
-        // Said without its value, which stays out of every message.
-        fail(
-            "--password is no option: an argument list is visible to every user of the machine "
-            "(use --password-stdin, --password-file FILE or LANORIX_PASSWORD)");
-      } else if (arg.rfind("--", 0) == 0) {
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const OptionSpec* option = FindOption(name);
-        // The value after "=" may be a mistyped password: never repeated.
-        if (option == nullptr) {
-          fail("unknown option: " + name);
-        } else if (option->kind == Kind::Switch) {
-          if (equals != std::string::npos) fail(name + " takes no value");
-          in.options[name];
-          order.push_back(name);
-        } else {
-          std::string value;
-          if (equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-          } else if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) {
-            value = argv[++i];
-          } else {
-            // "--undo-file --dry-run" would take the switch for a file name.
-            fail(name + " needs a value (" + name + "=VALUE for one that starts with --)");
-            continue;
-          }
-          // An empty value would quietly mean the default ("--undo-file=").
-          fail(value.empty() ? name + " needs a value" : CheckValue(value, option->kind));
-          in.options[name].push_back(value);
-          order.push_back(name);
-        }
-      } else if (const int taken = ToolkitOption(arg); taken >= 0) {
-        toolkit.push_back(arg);
-        if (taken > 0 && ++i >= argc) fail(arg + " needs a value");
+unsigned Invocation::Number(const std::string& option, unsigned fallback) const {
+  return Has(option) ? static_cast<unsigned>(std::strtoul(Value(option).c_str(), nullptr, 10))
+                     : fallback;
+}
+
+Invocation ReadCommandLine(int argc, const char* const* argv) {
+  Invocation in;
+  // The first thing wrong is the one said; the words after it are still read for --help.
+  const auto fail = [&in](std::string error) {
+    if (in.error.empty()) in.error = std::move(error);
+  };
+  std::vector<std::string> words;
+  std::vector<std::string> order;    // options in the order given, for the per-command check
+  std::vector<std::string> toolkit;  // the toolkit's options given: the window's only
+  bool onlyWords = false;            // after "--" every argument is a word
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (onlyWords || arg == "-" || arg.empty() || arg[0] != '-') {
+      words.push_back(arg);
+    } else if (arg == "--") {
+      onlyWords = true;
+    } else if (arg == "--help" || arg == "-h") {
+      in.help = true;
+    } else if (arg == "--version") {
+      in.version = true;
+    } else if (arg == "--scan") {
+      words.insert(words.begin(), "scan");  // the subcommand, wherever it stands
+    } else if (arg == "--password" || arg.rfind("--password=", 0) == 0) {
+      // Said without its value, which stays out of every message.
+      fail(
+          "--password is no option: an argument list is visible to every user of the machine "
+          "(use --password-stdin, --password-file FILE or LANORIX_PASSWORD)");
+    } else if (arg.rfind("--", 0) == 0) {
+      const std::size_t equals = arg.find('=');
+      const std::string name = arg.substr(0, equals);
+      const OptionSpec* option = FindOption(name);
+      // The value after "=" may be a mistyped password: never repeated.
+      if (option == nullptr) {
+        fail("unknown option: " + name);
+      } else if (option->kind == Kind::Switch) {
+        if (equals != std::string::npos) fail(name + " takes no value");
+        in.options[name];
+        order.push_back(name);
       } else {
-        fail("unknown option: " + arg);
+        std::string value;
+        if (equals != std::string::npos) {
+          value = arg.substr(equals + 1);
+        } else if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) {
+          value = argv[++i];
+        } else {
+          // "--undo-file --dry-run" would take the switch for a file name.
+          fail(name + " needs a value (" + name + "=VALUE for one that starts with --)");
+          continue;
+        }
+        // An empty value would quietly mean the default ("--undo-file=").
+        fail(value.empty() ? name + " needs a value" : CheckValue(value, option->kind));
+        in.options[name].push_back(value);
+        order.push_back(name);
       }
+    } else if (const int taken = ToolkitOption(arg); taken >= 0) {
+      toolkit.push_back(arg);
+      if (taken > 0 && ++i >= argc) fail(arg + " needs a value");
+    } else {
+      fail("unknown option: " + arg);
     }
+  }
 
-    const SubcommandEntry* command = words.empty() ? nullptr : FindCommand(words.front());
-    if (command != nullptr) in.command = command->name;
-    // Asked for help or the version, the rest of the line is not judged.
-    if (in.help || in.version) {
-      in.error.clear();
-      return in;
-    }
-    if (!in.error.empty()) return in;
-    if (!words.empty() && command == nullptr) {
-      in.error = "unknown command: " + words.front();
-      return in;
-    }
-    if (command != nullptr) {
-      in.operands.assign(words.begin() + 1, words.end());
-      // "--scan scan" names one subcommand twice.
-      while (!in.operands.empty() && in.operands.front() == in.command && in.command == "scan")
-        in.operands.erase(in.operands.begin());
-      if (in.operands.size() > command->operands) {
-        in.error = "unexpected argument: " + in.operands[command->operands];
-        return in;
-      }
-      if (in.operands.size() < command->operands) {
-        in.error = in.command + " needs " + command->operandName;
-        return in;
-      }
-      if (!toolkit.empty()) {
-        in.error = "unknown option: " + toolkit.front() +
-                   " (only the window takes the toolkit's "
-                   "options)";
-        return in;
-      }
-    }
-    for (const std::string& name : order) {
-      if (!TakesOption(*FindOption(name), in.command)) {
-        in.error = name + " is not an option of " +
-                   (in.command.empty() ? std::string("the window") : in.command);
-        return in;
-      }
-    }
-    in.error = Missing(in);
-    if (in.error.empty()) in.error = CheckTogether(in);
+  const SubcommandEntry* command = words.empty() ? nullptr : FindCommand(words.front());
+  if (command != nullptr) in.command = command->name;
+  // Asked for help or the version, the rest of the line is not judged.
+  if (in.help || in.version) {
+    in.error.clear();
     return in;
   }
+  if (!in.error.empty()) return in;
+  if (!words.empty() && command == nullptr) {
+    in.error = "unknown command: " + words.front();
+    return in;
+  }
+  if (command != nullptr) {
+    in.operands.assign(words.begin() + 1, words.end());
+    // "--scan scan" names one subcommand twice.
+    while (!in.operands.empty() && in.operands.front() == in.command && in.command == "scan")
+      in.operands.erase(in.operands.begin());
+    if (in.operands.size() > command->operands) {
+      in.error = "unexpected argument: " + in.operands[command->operands];
+      return in;
+    }
+    if (in.operands.size() < command->operands) {
+      in.error = in.command + " needs " + command->operandName;
+      return in;
+    }
+    if (!toolkit.empty()) {
+      in.error = "unknown option: " + toolkit.front() +
+                 " (only the window takes the toolkit's "
+                 "options)";
+      return in;
+    }
+  }
+  for (const std::string& name : order) {
+    if (!TakesOption(*FindOption(name), in.command)) {
+      in.error = name + " is not an option of " +
+                 (in.command.empty() ? std::string("the window") : in.command);
+      return in;
+    }
+  }
+  in.error = Missing(in);
+  if (in.error.empty()) in.error = CheckTogether(in);
+  return in;
+}
 
 }  // namespace cli
