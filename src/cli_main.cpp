@@ -3,9 +3,11 @@
 // subcommand.
 #include <cstdio>
 
+#include "LanorixVersion.h"
 #include "agent/Commands.h"
 #include "cli/BrokerHook.h"
 #include "cli/CommandLine.h"
+#include "cli/PasswordInput.h"
 #include "cli/Program.h"
 #include "platform/posix/PosixEventLoop.h"
 #include "platform/posix/PosixLoopNetwork.h"
@@ -13,14 +15,19 @@
 #include "res/ProgramResources.h"
 
 int main(int argc, char** argv) {
+  // Out of the environment before anything else runs.
+  cli::TakePasswordVariable();
   const cli::Invocation invocation = cli::ReadCommandLine(argc, argv);
-  if (const int status = cli::AnswerWithoutRunning(invocation); status >= 0) return status;
+  if (const int status = cli::AnswerWithoutRunning(invocation, LANORIX_VERSION); status >= 0)
+    return status;
   if (invocation.Window()) {
     std::fprintf(stderr,
                  "lanorix-cli: give a subcommand (lanorix-cli --help lists them); the window is "
                  "lanorix's\n");
     return cli::kExitUsage;
   }
+  // A password may be typed from now on: it is not echoed.
+  cli::QuietTerminalForPassword(invocation);
   cli::InstallBrokerRunner(agent::RunBrokerCommand);
   PosixEventLoop loop;
   PosixTimerService timers(loop);
