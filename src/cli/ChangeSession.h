@@ -52,11 +52,13 @@ class ChangeSession : private DeviceObserver, private RunProgress {
   void OnCommandLogFailed(const std::string& why) override;
   // RunProgress
   void OnRunChecking(int discovery, int most) override;
+  bool OnRunOutcomesChanged() override;
   void OnRunFinished() override;
 
   void OnHostTimer();
   void Proceed();
-  bool WriteUndo(const PlanCheck& check);
+  bool WriteUndo();
+  void LogOutcomes(const std::vector<DeviceOutcome>& rows);
   void Print(const std::vector<DeviceOutcome>& rows);
   void Finish(int status);
 
@@ -69,6 +71,9 @@ class ChangeSession : private DeviceObserver, private RunProgress {
   bool m_finished = false;
   bool m_interrupted = false;
   bool m_writeFailed = false;
+  bool m_undoFailed = false;  // a rewrite of the undo plan failed: the run stopped
+  bool m_logFailed = false;   // the command log failed during the run: the run stopped
+  std::string m_undoPath;
   int m_status = kExitOk;
 };
 

@@ -212,7 +212,9 @@ PlanCheck CheckPlan(const std::vector<PlanEntry>& entries, const DeviceEngine& e
         if (!entry.at || HostOrder(listed[i].ip) == *entry.at) matching.push_back(i);
     const std::size_t count = matching.size();
     if (count == 0) {
-      d.refusal = "no device answers for " + d.before.label;
+      // A line that puts back what its device had (an undo plan's) is told as not found, and
+      // the others go on: one device gone does not keep the rest from their way back.
+      if (!entry.restore) d.refusal = "no device answers for " + d.before.label;
     } else if (count > 1) {
       std::vector<const DeviceTarget*> same;
       for (std::size_t i : matching) same.push_back(&listed[i]);

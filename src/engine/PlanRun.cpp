@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/DeviceEngine.h"
+#include "protocol/AddressText.h"
 
 namespace {
 
@@ -31,6 +32,11 @@ DeviceOutcome OutcomeOf(const PlannedDevice& device, Outcome result, std::string
   o.detail = WithWarnings(std::move(detail), device);
   if (!device.before.heardBy.empty()) o.interfaceName = device.before.heardBy.front().name;
   return o;
+}
+
+// A line that restores a device no listed device answers for.
+std::string NotFoundText(const PlannedDevice& device) {
+  return "no device answers for " + MACAddressText(device.before.mac) + ": nothing sent to it";
 }
 
 }  // namespace
@@ -79,7 +85,9 @@ const char* OutcomeCode(Outcome outcome) {
 std::vector<DeviceOutcome> DryRunOutcomes(const PlanCheck& check) {
   std::vector<DeviceOutcome> outcomes;
   for (const PlannedDevice& d : check.devices)
-    outcomes.push_back(OutcomeOf(d, d.Changes() ? Outcome::WouldChange : Outcome::Unchanged, {}));
+    outcomes.push_back(
+        !d.found ? OutcomeOf(d, Outcome::NotFound, NotFoundText(d))
+                 : OutcomeOf(d, d.Changes() ? Outcome::WouldChange : Outcome::Unchanged, {}));
   return outcomes;
 }
 
@@ -96,8 +104,10 @@ PlanRun::PlanRun(DeviceEngine& engine, RunTimer& timer, RunProgress& progress,
                  std::vector<PlannedDevice> devices, RunSettings settings)
     : m_engine(engine), m_timer(timer), m_progress(progress), m_settings(settings) {
   for (PlannedDevice& d : devices) {
-    DeviceOutcome o = OutcomeOf(d, d.Changes() ? Outcome::NotConfirmed : Outcome::Unchanged,
-                                d.Changes() ? "not sent" : "");
+    DeviceOutcome o = !d.found
+                          ? OutcomeOf(d, Outcome::NotFound, NotFoundText(d))
+                          : OutcomeOf(d, d.Changes() ? Outcome::NotConfirmed : Outcome::Unchanged,
+                                      d.Changes() ? "not sent" : "");
     o.device.password = std::move(d.password);  // kept until its datagrams are made
     m_outcomes.push_back(std::move(o));
   }
@@ -146,8 +156,16 @@ void PlanRun::Start(std::string password) {
   SendNext();
 }
 
+void PlanRun::RequestStop() {
+  m_stopRequested = true;
+}
+
 void PlanRun::OnTimer() {
   m_timer.StopRunTimer();
+  if (m_stopRequested) {
+    Stop();
+    return;
+  }
   switch (m_phase) {
     case Phase::Sending:
       SendNext();
@@ -161,14 +179,28 @@ void PlanRun::OnTimer() {
 }
 
 void PlanRun::SendNext() {
+  if (m_stopRequested) {
+    Stop();
+    return;
+  }
   // Steps of a device that was refused are passed over.
   while (m_next < m_queue.size() && m_refused[m_queue[m_next].device]) ++m_next;
   if (m_next >= m_queue.size()) {
     Settle();
     return;
   }
-  const Step step = m_queue[m_next++];
+  const Step step = m_queue[m_next];
   DeviceOutcome& o = m_outcomes[step.device];
+  if (step.index == 0) {
+    // The way back covers it before anything goes to it.
+    o.touched = true;
+    if (!m_progress.OnRunOutcomesChanged()) {
+      o.touched = false;
+      Stop();
+      return;
+    }
+  }
+  ++m_next;
   const PlannedDevice& d = o.device;
   const std::string& password = d.password ? *d.password : m_password;
   DEVICE_PACKET packet = DatagramOf(d, step.index, password);
@@ -364,5 +396,9 @@ void PlanRun::Finish() {
   }
   m_engine.SetChangeListener(nullptr);
   m_phase = Phase::Done;
+  if (CommandLog* log = m_engine.GetCommandLog())
+    for (const DeviceOutcome& o : m_outcomes)
+      if (o.device.Changes() || !o.device.found) log->Outcome(o);
+  m_progress.OnRunOutcomesChanged();
   m_progress.OnRunFinished();
 }

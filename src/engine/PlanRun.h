@@ -75,6 +75,8 @@ struct DeviceOutcome {
   // there was one.
   bool seen = false;
   DeviceTarget now;
+  // A datagram went to it, or was about to: the undo plan covers it from then on.
+  bool touched = false;
   // The interface that heard it (and that its datagrams left by); empty when not known.
   std::string interfaceName;
 };
@@ -110,6 +112,10 @@ class RunProgress {
     (void)discovery;
     (void)most;
   }
+  // Outcomes() changed: a device is about to get its first datagram (touched), or the run
+  // judged or stopped. False before a datagram: the run stops there (the way back could not
+  // be written), the device not-sent.
+  virtual bool OnRunOutcomesChanged() { return true; }
   // Outcomes() is complete.
   virtual void OnRunFinished() {}
 
@@ -137,8 +143,12 @@ class PlanRun final : private ChangeListener {
   // The host's run timer expired.
   void OnTimer();
   // Ends the run where it stands (the program was interrupted): nothing more is sent or checked;
-  // what was sent and not yet checked is not-confirmed.
+  // what was sent and not yet checked is not-confirmed, what was not sent not-sent.
   void Stop();
+  // Asks the run to stop at its next step (safe from within a send: the command log failed,
+  // a signal came): nothing more is sent; Stop follows on the timer, at once when idle.
+  void RequestStop();
+  bool StopRequested() const { return m_stopRequested; }
 
   bool Finished() const { return m_phase == Phase::Done; }
   // The socket could not be made to send or to discover (the observer heard the port message).
@@ -183,6 +193,7 @@ class PlanRun final : private ChangeListener {
   bool m_resets = false;  // a reset is checked: its silence is looked for
   bool m_longer = false;  // a change that may restart its device
   bool m_socketFailed = false;
+  bool m_stopRequested = false;
   unsigned m_oldMaxRate = 0;
   std::vector<int> m_oldInterfaces;
 };

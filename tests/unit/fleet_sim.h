@@ -97,6 +97,8 @@ class Fleet {
     m_due.swap(later);
     m_network.Deliver();
   }
+  // Replies still on their way are lost.
+  void DropReplies() { m_due.clear(); }
   // The sent datagrams so far are not taken in (the test sent them before the devices were).
   void Skip() { m_seen = m_network.Sent().size(); }
 
