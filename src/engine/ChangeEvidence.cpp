@@ -20,8 +20,8 @@ std::string Version(const DEVICE_PACKET& p) {
 }  // namespace
 
 std::string ReplyText(const DEVICE_PACKET& p) {
-  return IPAddressText(p.ip) + " " + IPAddressText(p.mask) + " gw " + IPAddressText(p.gateway) +
-         ", " + MACAddressText(p.mac) + ", " + std::string(p.Name()) + " " + Version(p);
+  return std::string(p.Name()) + " " + IPAddressText(p.ip) + " " + IPAddressText(p.mask) + " gw " +
+         IPAddressText(p.gateway) + ", " + MACAddressText(p.mac) + ", " + Version(p);
 }
 
 ChangeEvidence::ChangeEvidence(const PlannedDevice& device) : m_device(device) {

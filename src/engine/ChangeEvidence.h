@@ -63,5 +63,5 @@ class ChangeEvidence final {
   Verdict m_verdict = Verdict::Pending;
 };
 
-// "10.0.0.5 255.255.255.0 gw 10.0.0.1, 00-1A-2B-3C-4D-01, Lab-1 1.20": what a reply shows.
+// "Lab-1 10.0.0.5 255.255.255.0 gw 10.0.0.1, 00-1A-2B-3C-4D-01, 1.20": what a reply shows.
 std::string ReplyText(const DEVICE_PACKET& reply);

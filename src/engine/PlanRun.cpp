@@ -263,7 +263,7 @@ void PlanRun::Settle() {
   m_engine.SetDiscoveryInterfaces(interfaces);
   m_phase = Phase::Checking;
   m_rounds = 0;
-  m_progress.OnRunChecking(1, 1);
+  m_progress.OnRunChecking(1, m_settings.retries + 1);
   // The first request goes at once: a reset's silence must be seen from its start.
   Probe();
 }

@@ -96,7 +96,8 @@ TEST_F(AssignAddresses, PreviewOnePasswordProgressAndTheCheckedResult) {
     took.ip = "10.0.0.21";
     Hear(took);
     Hear(kNew2);
-    clock.Advance(10000);
+    // New-2 is looked for until the check's bound.
+    clock.Advance(20000);
     const std::vector<std::string> table = Table(d);
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0], "New-1|00-1A-2B-00-00-01|10.0.0.254|10.0.0.21|verified");
@@ -193,7 +194,7 @@ TEST_F(AssignAddresses, CloseWhileItRunsStopsItFirst) {
     User::Click(d, IDC_ASSIGN_SEND);
     User::Click(d, IDCANCEL);
     EXPECT_FALSE(d.IsModalEnded()) << "the first Close stops the run";
-    EXPECT_EQ(Table(d)[1].rfind("New-2|00-1A-2B-00-00-02|10.0.0.254|10.0.0.31|not-confirmed: not "
+    EXPECT_EQ(Table(d)[1].rfind("New-2|00-1A-2B-00-00-02|10.0.0.254|10.0.0.31|not-sent: not "
                                 "sent: interrupted",
                                 0),
               0u)

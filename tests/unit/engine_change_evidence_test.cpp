@@ -27,7 +27,7 @@ void PrintTo(const EvidenceCase& c, std::ostream* os) {
 const EvidenceCase kEvidenceCases[] = {
     {"AddressTaken", [](FleetDevice&) {}, "00-00-00-00-00-0A,10.0.0.30", "verified"},
     {"AddressIgnoredForAWrongPassword", [](FleetDevice& d) { d.password = "secret"; },
-     "00-00-00-00-00-0A,10.0.0.30", "not-confirmed: shows 10.0.0.7 255.255.255.0 gw 10.0.0.1"},
+     "00-00-00-00-00-0A,10.0.0.30", "not-confirmed: shows X 10.0.0.7 255.255.255.0 gw 10.0.0.1"},
     {"AddressShownByTwo", [](FleetDevice&) {}, "00-00-00-00-00-0A,10.0.0.30",
      "ambiguous: replies for 00-00-00-00-00-0A disagree", true},
     {"ResetRestarts", [](FleetDevice& d) { d.resetSilenceMs = 3000; }, "reset",

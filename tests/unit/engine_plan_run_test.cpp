@@ -153,10 +153,10 @@ TEST_F(PlanRunTest, EachDeviceIsCheckedByIdentityInRequestsOnItsInterface) {
   EXPECT_TRUE(run->Finished());
   EXPECT_EQ(Results(), (std::vector<std::string>{
                            "A verified",
-                           "B not-confirmed: shows 10.0.0.254 255.255.255.0 gw 10.0.0.1, "
-                           "00-1A-2B-00-00-02, B 1.20"}));
+                           "B not-confirmed: shows B 10.0.0.254 255.255.255.0 gw 10.0.0.1, "
+                           "00-1A-2B-00-00-02, 1.20"}));
   EXPECT_EQ(progress.back(), "finished");
-  EXPECT_EQ(std::count(progress.begin(), progress.end(), "checking 1/1"), 1);
+  EXPECT_EQ(std::count(progress.begin(), progress.end(), "checking 1/3"), 1);
   // B was looked for until the bound, a request every round.
   EXPECT_EQ(Requests().size(), (kAddressSettleMs + 3 * kCheckStepMs) / kProbeMs);
   EXPECT_TRUE(engine.DiscoveryInterfaces().empty()) << "the next discovery is everywhere again";
@@ -186,7 +186,7 @@ TEST_F(PlanRunTest, TheCheckEndsWhenEveryDeviceWasSeenChanged) {
   ASSERT_TRUE(run->Finished());
   EXPECT_EQ(Results(),
             (std::vector<std::string>{"A not-found: no answer in 24 requests since the send"}));
-  EXPECT_EQ(progress, (std::vector<std::string>{"sent 1/1", "checking 1/1", "finished"}));
+  EXPECT_EQ(progress, (std::vector<std::string>{"sent 1/1", "checking 1/2", "finished"}));
 }
 
 TEST_F(PlanRunTest, ANewMacGoesFirstByTheOldAddressThenTheAddressesByTheNewMac) {
@@ -207,9 +207,9 @@ TEST_F(PlanRunTest, ANewMacGoesFirstByTheOldAddressThenTheAddressesByTheNewMac) 
   Answer({c});
   Advance(20000);
   ASSERT_TRUE(run->Finished());
-  EXPECT_EQ(Results(),
-            (std::vector<std::string>{"C not-confirmed: shows 10.1.0.9 255.255.255.0 gw 10.1.0.1, "
-                                      "02-00-00-00-00-03, C 1.20"}));
+  EXPECT_EQ(Results(), (std::vector<std::string>{
+                           "C not-confirmed: shows C 10.1.0.9 255.255.255.0 gw 10.1.0.1, "
+                           "02-00-00-00-00-03, 1.20"}));
 }
 
 TEST_F(PlanRunTest, ADeviceWhoseInterfaceWentDownIsRefusedAndTheOthersGoOn) {
