@@ -87,7 +87,8 @@ TEST_F(AssignAddresses, PreviewOnePasswordProgressAndTheCheckedResult) {
     User::Click(d, IDC_ASSIGN_SEND);
     EXPECT_EQ(User::Text(d, IDC_ASSIGN_STATUS), "Sending 1 of 2 datagrams...");
     clock.Advance(100);
-    EXPECT_EQ(User::Text(d, IDC_ASSIGN_STATUS), "Sending 2 of 2 datagrams...");
+    // The second went, and the check began at once.
+    EXPECT_EQ(CommandsSent().size(), 2u);
     clock.Advance(2000);
     EXPECT_EQ(User::Text(d, IDC_ASSIGN_STATUS),
               "Checking the devices: discovery 1 of at most 3...");
