@@ -172,6 +172,19 @@ void ChangeSession::OnPortUnavailable(const std::string& message) {
 
 void ChangeSession::OnCommandLogFailed(const std::string& why) {
   Say("the command log cannot be written: " + why);
+  // Nothing more goes unrecorded.
+  if (m_run && !m_run->Finished()) {
+    m_logFailed = true;
+    m_run->RequestStop();
+  }
+}
+
+void ChangeSession::LogOutcomes(const std::vector<DeviceOutcome>& rows) {
+  for (const DeviceOutcome& row : rows)
+    if (!m_log.Outcome(row)) {
+      Say("the command log cannot be written: " + m_log.Error());
+      return;
+    }
 }
 
 void ChangeSession::OnDiscoveryEnded(std::uint64_t lost) {
@@ -189,6 +202,12 @@ void ChangeSession::Proceed() {
   Made made = MakePlan(engine);
   for (const std::string& message : made.messages) Say(message);
   if (made.status >= 0) {
+    LogOutcomes(made.rows);
+    if (made.rows.empty() && made.status == kExitRefused) {
+      std::string why;
+      for (const std::string& message : made.messages) why += (why.empty() ? "" : "; ") + message;
+      m_log.RefusedRun(why);
+    }
     if (!made.rows.empty()) Print(made.rows);
     Finish(made.status);
     return;
@@ -201,7 +220,9 @@ void ChangeSession::Proceed() {
     for (const std::string& refusal : check.refusals)
       Say((Source().empty() ? "" : Source() + ": ") + refusal);
     Say("refused: nothing was sent");
-    Print(RefusedOutcomes(check));
+    const std::vector<DeviceOutcome> rows = RefusedOutcomes(check);
+    LogOutcomes(rows);
+    Print(rows);
     Finish(kExitRefused);
     return;
   }
@@ -217,7 +238,17 @@ void ChangeSession::Proceed() {
     Finish(kExitUsage);
     return;
   }
-  if (m_undoable && !WriteUndo(check)) {
+  // Nothing is sent that the log cannot record.
+  std::string what = m_invocation.command;
+  for (const std::string& word : m_invocation.operands) what += " " + word;
+  if (!m_log.Began(what)) {
+    SecureWipe(m_password);
+    Say("the command log cannot be written: " + m_log.Error() + "; nothing was sent");
+    Finish(kExitCannotWrite);
+    return;
+  }
+  if (m_undoable && !WriteUndo()) {
+    SecureWipe(m_password);
     Finish(kExitCannotWrite);
     return;
   }
@@ -230,9 +261,12 @@ void ChangeSession::Proceed() {
   SecureWipe(m_password);
 }
 
-bool ChangeSession::WriteUndo(const PlanCheck& check) {
+bool ChangeSession::WriteUndo() {
   const std::string& path = m_undoPath;
-  if (const int error = WriteWholeFile(path, WritePlan(UndoEntries(check.devices))); error != 0) {
+  // Nothing is changed yet: the plan undoes nothing until a device is about to get a datagram
+  // (OnRunOutcomesChanged rewrites it whole).
+  if (const int error = WriteWholeFile(path, WritePlan(UndoEntries(std::vector<DeviceOutcome>{})));
+      error != 0) {
     Say("the undo plan cannot be written to " + path + ": " + std::strerror(error) +
         "; nothing was sent");
     return false;
@@ -240,6 +274,17 @@ bool ChangeSession::WriteUndo(const PlanCheck& check) {
   m_undoWritten = true;
   Note("undo plan: " + path + " (lanorix apply " + path + " puts the devices back)");
   return true;
+}
+
+bool ChangeSession::OnRunOutcomesChanged() {
+  if (!m_undoable || m_undoPath.empty() || !m_run) return true;
+  const int error = WriteWholeFile(m_undoPath, WritePlan(UndoEntries(m_run->Outcomes())));
+  if (error == 0) return true;
+  if (!m_undoFailed)
+    Say("the undo plan cannot be written to " + m_undoPath + ": " + std::strerror(error) +
+        "; nothing more is sent");
+  m_undoFailed = true;
+  return false;
 }
 
 void ChangeSession::OnRunChecking(int discovery, int most) {
@@ -256,7 +301,9 @@ void ChangeSession::OnRunFinished() {
     Print(outcomes);
   else
     Print(outcomes, SeenAfterRun(outcomes, m_host->Engine().Devices()));
-  Finish(m_run->SocketFailed() ? kExitCannotRun : ExitStatusOf(RunEnd::Done, outcomes));
+  Finish(m_run->SocketFailed()         ? kExitCannotRun
+         : m_undoFailed || m_logFailed ? kExitCannotWrite
+                                       : ExitStatusOf(RunEnd::Done, outcomes));
 }
 
 void ChangeSession::Print(const std::vector<DeviceOutcome>& rows,

@@ -59,6 +59,7 @@ class ChangeSession : private DeviceObserver, private RunProgress {
   void OnCommandLogFailed(const std::string& why) override;
   // RunProgress
   void OnRunChecking(int discovery, int most) override;
+  bool OnRunOutcomesChanged() override;
   void OnRunFinished() override;
 
   // Before the first discovery: the log, the undo plan's place and the password. -1 when the
@@ -69,7 +70,8 @@ class ChangeSession : private DeviceObserver, private RunProgress {
   void Note(const std::string& text) const;
   void OnHostTimer();
   void Proceed();
-  bool WriteUndo(const PlanCheck& check);
+  bool WriteUndo();
+  void LogOutcomes(const std::vector<DeviceOutcome>& rows);
   // seen: what each device was seen showing after the run (OutcomeText's after_*).
   void Print(const std::vector<DeviceOutcome>& rows,
              const std::vector<std::optional<ShownValues>>& seen = {});
@@ -88,6 +90,8 @@ class ChangeSession : private DeviceObserver, private RunProgress {
   bool m_finished = false;
   bool m_interrupted = false;
   bool m_writeFailed = false;
+  bool m_undoFailed = false;  // a rewrite of the undo plan failed: the run stopped
+  bool m_logFailed = false;   // the command log failed during the run: the run stopped
   int m_status = kExitOk;
 };
 

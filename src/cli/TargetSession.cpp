@@ -53,9 +53,11 @@ ChangeSession::Made TargetSession::MakePlan(const DeviceEngine& engine) {
     return made;
   }
   if (m_line) {
-    made.check = CheckPlan({m_line(found.front())}, engine);
+    PlanEntry line = m_line(found.front());
+    if (!byMac) line.at = ip;
+    made.check = CheckPlan({line}, engine);
   } else {
-    made.check.devices.push_back(PlanInstruction(found.front(), m_instruction));
+    made.check = CheckInstruction(found.front(), m_instruction, engine);
   }
   return made;
 }

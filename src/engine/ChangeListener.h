@@ -10,6 +10,9 @@ class ChangeListener {
  public:
   // Every change checked at this discovery's end, the listener's own among them.
   virtual void OnChangesChecked(const std::vector<CheckedChange>& checked) = 0;
+  // Every reply of a discovery heard on its interfaces, a repeat too, before it is listed: a
+  // run that judges its changes by what the devices answer after the send.
+  virtual void OnReplyHeard(const BYTE reply[DEVICE_PACKET_SIZE]) { (void)reply; }
 
  protected:
   ~ChangeListener() = default;

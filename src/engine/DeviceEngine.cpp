@@ -232,6 +232,7 @@ int DeviceEngine::AddDeviceRows(const DeviceReply* replies, int count) {
   bool othersChanged = false;
   for (int i = 0; i < count; ++i) {
     if (!FromDiscoveryInterface(replies[i].where)) continue;
+    if (m_listener != nullptr) m_listener->OnReplyHeard(replies[i].bytes);
     const DeviceTable::Heard heard = m_devices.Add(replies[i].bytes, replies[i].where);
     if (heard.device == nullptr) continue;
     if (heard.isNew) {

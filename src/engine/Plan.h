@@ -18,6 +18,9 @@ using MacBytes = std::array<BYTE, 6>;
 struct PlanEntry {
   int line = 0;  // the line of its file where it starts (the header is line 1); 0: made here
   MacBytes mac{};
+  // Of the devices that show mac, the one at this address (host order): a device the command
+  // line named by its IP address, whose MAC address another device may share.
+  std::optional<std::uint32_t> at;
   // The new values, host order; none: the device keeps what it has.
   std::optional<std::uint32_t> ip;
   std::optional<std::uint32_t> mask;

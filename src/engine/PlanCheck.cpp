@@ -5,6 +5,7 @@
 
 #include "devices/DeviceHints.h"
 #include "engine/DeviceEngine.h"
+#include "engine/SendOrder.h"
 #include "protocol/AddressRules.h"
 #include "protocol/AddressText.h"
 #include "protocol/Subnet.h"
@@ -163,6 +164,23 @@ PlannedDevice PlanInstruction(const DeviceTarget& device, ChangeKind kind) {
   return d;
 }
 
+PlanCheck CheckInstruction(const DeviceTarget& device, ChangeKind kind,
+                           const DeviceEngine& engine) {
+  PlanCheck check;
+  check.devices.push_back(PlanInstruction(device, kind));
+  // Its datagram is named by the MAC address: one that others show would reach them too.
+  const std::vector<DeviceTarget> same = DevicesWithMac(engine, device.mac);
+  if (same.size() > 1) {
+    PlannedDevice& d = check.devices.front();
+    d.refusal = std::to_string(same.size()) + " devices show " + MACAddressText(device.mac) + ": " +
+                DeviceList(same) + "; the " +
+                (kind == ChangeKind::Reset ? "reset" : "firmware-mode") +
+                " datagram is named by it and would reach them all";
+    check.refusals.push_back(d.refusal);
+  }
+  return check;
+}
+
 PlanCheck CheckPlan(const std::vector<PlanEntry>& entries, const DeviceEngine& engine) {
   const std::vector<DeviceTarget> listed = Listed(engine);
   std::map<MacBytes, std::vector<std::size_t>> byMac;
@@ -188,18 +206,27 @@ PlanCheck CheckPlan(const std::vector<PlanEntry>& entries, const DeviceEngine& e
     std::memcpy(d.before.mac, entry.mac.data(), 6);
     d.before.label = MACAddressText(entry.mac.data());
     const auto it = byMac.find(entry.mac);
-    const std::size_t count = it == byMac.end() ? 0 : it->second.size();
+    std::vector<std::size_t> matching;
+    if (it != byMac.end())
+      for (std::size_t i : it->second)
+        if (!entry.at || HostOrder(listed[i].ip) == *entry.at) matching.push_back(i);
+    const std::size_t count = matching.size();
     if (count == 0) {
-      d.refusal = "no device answers for " + d.before.label;
+      // A line that puts back what its device had (an undo plan's) is told as not found, and
+      // the others go on: one device gone does not keep the rest from their way back.
+      if (!entry.restore) d.refusal = "no device answers for " + d.before.label;
     } else if (count > 1) {
       std::vector<const DeviceTarget*> same;
-      for (std::size_t i : it->second) same.push_back(&listed[i]);
+      for (std::size_t i : matching) same.push_back(&listed[i]);
       d.refusal = std::to_string(count) + " devices show " + d.before.label + ": " +
                   DeviceList(same) + "; a command named by it would reach them all";
     } else {
+      // Named by its address, a device whose MAC address others share may still get a new
+      // one: the set-MAC datagram names it by that address (SendOrder.h holds every datagram
+      // to its one device).
       d.found = true;
-      d.before = listed[it->second.front()];
-      device[k] = it->second.front();
+      d.before = listed[matching.front()];
+      device[k] = matching.front();
       Plan(d, entry);
       finalIp[device[k]] = HostOrder(d.ip);
     }
@@ -241,18 +268,11 @@ PlanCheck CheckPlan(const std::vector<PlanEntry>& entries, const DeviceEngine& e
         for (std::size_t i : byMac[newMac]) others.push_back(&listed[i]);
         Broken(d, MACAddressText(d.mac) + " is shown by " + DeviceList(others) + " already", false);
       }
-      const std::uint32_t now = HostOrder(d.before.ip);
-      if (atNow[now] > 1) {
-        std::vector<const DeviceTarget*> others;
-        for (const DeviceTarget& t : listed)
-          if (HostOrder(t.ip) == now) others.push_back(&t);
-        Broken(d,
-               "the set-MAC datagram names its device by its address " + AddressText(now) +
-                   ", which " + DeviceList(others) + " show: it would reach them all",
-               false);
-      }
     }
   }
+  bool refused = false;
+  for (const PlannedDevice& d : check.devices) refused = refused || !d.refusal.empty();
+  if (!refused) OrderSends(check.devices, listed, device);
   for (const PlannedDevice& d : check.devices)
     if (!d.refusal.empty()) check.refusals.push_back(Line(d.line) + d.refusal);
   return check;

@@ -7,8 +7,9 @@
 // is this computer's own; an address that is the network or broadcast address of its mask, or
 // no device's address (0.0.0.0, loopback, multicast); a mask whose ones are not contiguous; a
 // new MAC address that another device shows, or that no single device can have (all zeros, a
-// group address); a new MAC for a device whose IP address another device shows (the set-MAC
-// datagram names its device by that address); new addresses without a gateway for a model
+// group address); a datagram that, whatever the order of the
+// run, would name another device besides its own at the moment it goes (SendOrder.h); new
+// addresses without a gateway for a model
 // whose gateway the list does not show (every set-address datagram carries one). Only
 // warned of: a gateway outside the new
 // network, a new address outside the networks of the interfaces that hear the device, and, on
@@ -36,10 +37,12 @@ struct PlannedDevice {
   BYTE mask[4] = {};
   BYTE gateway[4] = {};
   BYTE mac[6] = {};
-  // The command bytes of its datagrams, in the order they go: set-MAC first (named by the
-  // address it has now), then set IP address, mask and gateway for each value that changes
-  // (named by the MAC address it then has). Empty: nothing changes.
+  // The command bytes of its datagrams, in the order they go (OrderSends, SendOrder.h): set-MAC
+  // named by the address it has then, set IP address, mask and gateway for each value that
+  // changes, named by the MAC address it has then. Empty: nothing changes.
   std::vector<BYTE> commands;
+  // Devices go one after the other, all of one's datagrams back to back, in this order.
+  std::size_t sendRank = 0;
   std::vector<std::string> warnings;    // sentences
   std::string refusal;                  // why the line is refused; empty when it is not
   std::optional<std::string> password;  // its own, from the plan
@@ -72,6 +75,10 @@ PlanCheck CheckPlan(const std::vector<PlanEntry>& entries, const DeviceEngine& e
 // A soft reset or firmware-update instruction for one listed device: nothing of it changes
 // but its state; ChangeKind Reset or Firmware.
 PlannedDevice PlanInstruction(const DeviceTarget& device, ChangeKind kind);
+
+// A soft reset or firmware-update instruction for one listed device, refused when another
+// listed device shows its MAC address (the datagram is named by it).
+PlanCheck CheckInstruction(const DeviceTarget& device, ChangeKind kind, const DeviceEngine& engine);
 
 // The listed devices that show a MAC address, or an IP address (host order).
 std::vector<DeviceTarget> DevicesWithMac(const DeviceEngine& engine, const BYTE mac[6]);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/DeviceEngine.h"
+#include "protocol/AddressText.h"
 
 namespace {
 
@@ -33,7 +34,29 @@ DeviceOutcome OutcomeOf(const PlannedDevice& device, Outcome result, std::string
   return o;
 }
 
+// A line that restores a device no listed device answers for.
+std::string NotFoundText(const PlannedDevice& device) {
+  return "no device answers for " + MACAddressText(device.before.mac) + ": nothing sent to it";
+}
+
 }  // namespace
+
+DEVICE_PACKET DatagramOf(const PlannedDevice& d, std::size_t index, const std::string& password) {
+  const BYTE command = d.commands[index];
+  // Named by what the device shows once the datagrams before this one took.
+  bool newMac = false;
+  bool newIp = false;
+  for (std::size_t k = 0; k < index; ++k) {
+    newMac = newMac || d.commands[k] == DEVICE_CMD_SET_MAC;
+    newIp = newIp || d.commands[k] == DEVICE_CMD_SET_IP;
+  }
+  if (command == DEVICE_CMD_SET_MAC)
+    return MakeSetMacCommand(newIp ? d.ip : d.before.ip, d.mac, password);
+  const BYTE* mac = newMac ? d.mac : d.before.mac;
+  if (command == DEVICE_CMD_SOFT_RESET || command == DEVICE_CMD_FIRMWARE_UPDATE)
+    return MakeDeviceCommand(command, mac, password);
+  return MakeSetAddressCommand(command, d.ip, d.mask, d.gateway, mac, password);
+}
 
 const char* OutcomeCode(Outcome outcome) {
   switch (outcome) {
@@ -49,6 +72,10 @@ const char* OutcomeCode(Outcome outcome) {
       return "would-change";
     case Outcome::Refused:
       return "refused";
+    case Outcome::Ambiguous:
+      return "ambiguous";
+    case Outcome::SentUnverifiable:
+      return "sent-unverifiable";
     case Outcome::NotSent:
       return "not-sent";
   }
@@ -58,7 +85,9 @@ const char* OutcomeCode(Outcome outcome) {
 std::vector<DeviceOutcome> DryRunOutcomes(const PlanCheck& check) {
   std::vector<DeviceOutcome> outcomes;
   for (const PlannedDevice& d : check.devices)
-    outcomes.push_back(OutcomeOf(d, d.Changes() ? Outcome::WouldChange : Outcome::Unchanged, {}));
+    outcomes.push_back(
+        !d.found ? OutcomeOf(d, Outcome::NotFound, NotFoundText(d))
+                 : OutcomeOf(d, d.Changes() ? Outcome::WouldChange : Outcome::Unchanged, {}));
   return outcomes;
 }
 
@@ -75,23 +104,23 @@ PlanRun::PlanRun(DeviceEngine& engine, RunTimer& timer, RunProgress& progress,
                  std::vector<PlannedDevice> devices, RunSettings settings)
     : m_engine(engine), m_timer(timer), m_progress(progress), m_settings(settings) {
   for (PlannedDevice& d : devices) {
-    DeviceOutcome o = OutcomeOf(d, d.Changes() ? Outcome::NotConfirmed : Outcome::Unchanged,
-                                d.Changes() ? "not sent" : "");
+    DeviceOutcome o = !d.found
+                          ? OutcomeOf(d, Outcome::NotFound, NotFoundText(d))
+                          : OutcomeOf(d, d.Changes() ? Outcome::NotConfirmed : Outcome::Unchanged,
+                                      d.Changes() ? "not sent" : "");
     o.device.password = std::move(d.password);  // kept until its datagrams are made
     m_outcomes.push_back(std::move(o));
   }
-  // Rounds: every device's first datagram, then every second one ...
-  for (std::size_t round = 0;; ++round) {
-    bool any = false;
-    for (std::size_t k = 0; k < m_outcomes.size(); ++k) {
-      const std::vector<BYTE>& commands = m_outcomes[k].device.commands;
-      if (round < commands.size()) {
-        m_queue.push_back(Step{k, commands[round]});
-        any = true;
-      }
-    }
-    if (!any) break;
-  }
+  // Device after device in the checked order (SendOrder.h), each one's datagrams back to back.
+  std::vector<std::size_t> order;
+  for (std::size_t k = 0; k < m_outcomes.size(); ++k)
+    if (m_outcomes[k].device.Changes()) order.push_back(k);
+  std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    return m_outcomes[a].device.sendRank < m_outcomes[b].device.sendRank;
+  });
+  for (std::size_t k : order)
+    for (std::size_t step = 0; step < m_outcomes[k].device.commands.size(); ++step)
+      m_queue.push_back(Step{k, step});
   m_sentCount.assign(m_outcomes.size(), 0);
   m_refused.assign(m_outcomes.size(), false);
   m_pending.assign(m_outcomes.size(), false);
@@ -122,23 +151,28 @@ void PlanRun::Start(std::string password) {
   m_oldMaxRate = m_engine.MaxRate();
   m_oldInterfaces = m_engine.DiscoveryInterfaces();
   m_engine.SetMaxRate(m_settings.maxRate);
-  m_engine.SetChangeListener(this);
+  ChangeListener& listener = *this;
+  m_engine.SetChangeListener(&listener);
   m_phase = Phase::Sending;
   SendNext();
 }
 
+void PlanRun::RequestStop() {
+  m_stopRequested = true;
+}
+
 void PlanRun::OnTimer() {
   m_timer.StopRunTimer();
+  if (m_stopRequested) {
+    Stop();
+    return;
+  }
   switch (m_phase) {
     case Phase::Sending:
       SendNext();
       break;
-    case Phase::Settling:
-      Discover();
-      break;
     case Phase::Checking:
-      if (m_repeatsLeft > 0 && m_engine.RequestAgain() && --m_repeatsLeft > 0)
-        m_timer.StartRunTimer(kRepeatMs);
+      Probe();
       break;
     default:
       break;
@@ -146,22 +180,31 @@ void PlanRun::OnTimer() {
 }
 
 void PlanRun::SendNext() {
+  if (m_stopRequested) {
+    Stop();
+    return;
+  }
   // Steps of a device that was refused are passed over.
   while (m_next < m_queue.size() && m_refused[m_queue[m_next].device]) ++m_next;
   if (m_next >= m_queue.size()) {
     Settle();
     return;
   }
-  const Step step = m_queue[m_next++];
+  const Step step = m_queue[m_next];
   DeviceOutcome& o = m_outcomes[step.device];
+  if (step.index == 0) {
+    // The way back covers it before anything goes to it.
+    o.touched = true;
+    if (!m_progress.OnRunOutcomesChanged()) {
+      o.touched = false;
+      Stop();
+      return;
+    }
+  }
+  ++m_next;
   const PlannedDevice& d = o.device;
   const std::string& password = d.password ? *d.password : m_password;
-  DEVICE_PACKET packet =
-      step.command == DEVICE_CMD_SET_MAC ? MakeSetMacCommand(d.before.ip, d.mac, password)
-      : step.command == DEVICE_CMD_SOFT_RESET || step.command == DEVICE_CMD_FIRMWARE_UPDATE
-          ? MakeDeviceCommand(step.command, d.before.mac, password)
-          // After a set-MAC, the device answers to its new MAC address.
-          : MakeSetAddressCommand(step.command, d.ip, d.mask, d.gateway, d.mac, password);
+  DEVICE_PACKET packet = DatagramOf(d, step.index, password);
   const DeviceEngine::SendResult result = m_engine.Send(packet, d.before);
   if (result == DeviceEngine::SendResult::NoSocket) {
     m_socketFailed = true;
@@ -188,50 +231,27 @@ void PlanRun::SendNext() {
       m_settings.maxRate == 0 ? 0 : (1000 + m_settings.maxRate - 1) / m_settings.maxRate);
 }
 
-ExpectedChange PlanRun::ExpectedOf(std::size_t device) const {
-  const PlannedDevice& d = m_outcomes[device].device;
-  ExpectedChange c;
-  c.toldByAsker = true;
-  c.kind = d.kind;
-  c.before = d.before;
-  if (d.kind == ChangeKind::Mac) {
-    std::memcpy(c.mac, d.mac, 6);
-    const bool addresses = std::memcmp(d.ip, d.before.ip, 4) != 0 ||
-                           std::memcmp(d.mask, d.before.mask, 4) != 0 ||
-                           std::memcmp(d.gateway, d.before.gateway, 4) != 0;
-    if (!addresses) return c;
-    c.alsoAddresses = true;
-  }
-  std::memcpy(c.ip, d.ip, 4);
-  std::memcpy(c.mask, d.mask, 4);
-  std::memcpy(c.gateway, d.gateway, 4);
-  return c;
-}
-
 void PlanRun::Settle() {
   SecureWipe(m_password);
+  m_evidence.clear();
+  m_evidence.resize(m_outcomes.size());
   bool any = false;
-  bool longer = false;
   for (std::size_t k = 0; k < m_outcomes.size(); ++k) {
     DeviceOutcome& o = m_outcomes[k];
     if (o.device.password) SecureWipe(*o.device.password);
     o.device.password.reset();
     if (m_sentCount[k] == 0 || m_refused[k]) continue;
-    m_engine.ExpectChange(ExpectedOf(k));
+    m_evidence[k] = std::make_unique<ChangeEvidence>(o.device);
     m_pending[k] = true;
     o.detail = WithWarnings("sent, not yet checked", o.device);
     any = true;
-    longer = longer || o.device.kind != ChangeKind::Address;
+    m_resets = m_resets || o.device.kind == ChangeKind::Reset;
+    m_longer = m_longer || o.device.kind != ChangeKind::Address;
   }
   if (!any) {
     Finish();
     return;
   }
-  m_phase = Phase::Settling;
-  m_timer.StartRunTimer(longer ? kDeviceSettleMs : kAddressSettleMs);
-}
-
-void PlanRun::Discover() {
   // On the interfaces that heard the devices changed.
   std::vector<int> interfaces;
   for (std::size_t k = 0; k < m_outcomes.size(); ++k) {
@@ -243,61 +263,100 @@ void PlanRun::Discover() {
   }
   m_engine.SetDiscoveryInterfaces(interfaces);
   m_phase = Phase::Checking;
-  ++m_discoveries;
-  m_progress.OnRunChecking(m_discoveries, m_settings.retries + 1);
-  const bool started = m_engine.Refresh();
-  m_repeatsLeft = m_settings.retries;
-  if (started && m_repeatsLeft > 0) m_timer.StartRunTimer(kRepeatMs);
+  m_rounds = 0;
+  m_progress.OnRunChecking(1, m_settings.retries + 1);
+  // The first request goes at once: a reset's silence must be seen from its start.
+  Probe();
+}
+
+int PlanRun::MostRounds() const {
+  const unsigned settle = m_longer ? kDeviceSettleMs : kAddressSettleMs;
+  const unsigned window = settle + static_cast<unsigned>(m_settings.retries + 1) * kCheckStepMs;
+  return static_cast<int>(window / kProbeMs);
+}
+
+void PlanRun::Probe() {
+  if (m_rounds > 0) {
+    bool allDecided = true;
+    for (std::size_t k = 0; k < m_outcomes.size(); ++k) {
+      if (!m_pending[k]) continue;
+      m_evidence[k]->EndRound();
+      allDecided = allDecided && m_evidence[k]->Decided();
+    }
+    // The check ends when it has its answer, or at its bound for those still missing.
+    if (allDecided || m_rounds >= MostRounds()) {
+      Conclude();
+      return;
+    }
+  }
+  ++m_rounds;
+  // Each round a discovery of its own on the one socket, which stays open between them: a
+  // window that closed for want of new replies loses none that arrive meanwhile.
+  const bool started = m_engine.Rediscover(DeviceEngine::ListHandling::Keep);
+  // A reset's silence must not be a lost request: the request goes twice.
+  if (started && m_resets) m_engine.RequestAgain();
   if (!started) {
     m_socketFailed = true;
     for (std::size_t k = 0; k < m_outcomes.size(); ++k)
       if (m_pending[k])
         m_outcomes[k].detail =
             WithWarnings("sent, not checked: no discovery could run", m_outcomes[k].device);
+    std::fill(m_pending.begin(), m_pending.end(), false);
     Finish();
+    return;
   }
+  m_timer.StartRunTimer(kProbeMs);
+}
+
+void PlanRun::OnReplyHeard(const BYTE reply[DEVICE_PACKET_SIZE]) {
+  if (m_phase != Phase::Checking) return;
+  const DEVICE_PACKET packet = DEVICE_PACKET::Read(reply, DEVICE_PACKET_SIZE);
+  for (std::size_t k = 0; k < m_outcomes.size(); ++k)
+    if (m_pending[k]) m_evidence[k]->Heard(packet);
 }
 
 void PlanRun::OnChangesChecked(const std::vector<CheckedChange>& checked) {
-  if (m_phase != Phase::Settling && m_phase != Phase::Checking) return;
-  bool anyNotFound = false;
-  for (const CheckedChange& c : checked) {
-    for (std::size_t k = 0; k < m_outcomes.size(); ++k) {
-      DeviceOutcome& o = m_outcomes[k];
-      if (!m_pending[k] || c.change.kind != o.device.kind ||
-          std::memcmp(c.change.before.mac, o.device.before.mac, 6) != 0)
-        continue;
-      switch (c.result) {
-        case ChangeResult::Verified:
-          o.result = Outcome::Verified;
-          o.detail = WithWarnings({}, o.device);
-          m_pending[k] = false;
-          break;
-        case ChangeResult::NotConfirmed:
-          o.result = Outcome::NotConfirmed;
-          o.detail = WithWarnings(c.detail, o.device);
-          m_pending[k] = false;
-          break;
-        case ChangeResult::NotFound:
-          o.result = Outcome::NotFound;
-          o.detail = WithWarnings("no answer in " + std::to_string(m_discoveries) +
-                                      (m_discoveries == 1 ? " discovery" : " discoveries"),
-                                  o.device);
-          anyNotFound = true;
-          break;
-      }
+  (void)checked;
+}
+
+Outcome PlanRun::OutcomeOfVerdict(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::Verified:
+      return Outcome::Verified;
+    case Verdict::NotFound:
+      return Outcome::NotFound;
+    case Verdict::Ambiguous:
+      return Outcome::Ambiguous;
+    case Verdict::SentUnverifiable:
+      return Outcome::SentUnverifiable;
+    case Verdict::NotConfirmed:
+    case Verdict::Pending:
       break;
-    }
   }
-  if (anyNotFound && m_discoveries <= m_settings.retries) {
-    for (std::size_t k = 0; k < m_outcomes.size(); ++k)
-      if (m_pending[k]) m_engine.ExpectChange(ExpectedOf(k));
-    // The next discovery starts from the host's loop, not from inside this one's end.
-    m_phase = Phase::Settling;
-    m_timer.StartRunTimer(1);
-    return;
+  return Outcome::NotConfirmed;
+}
+
+void PlanRun::Judge(std::size_t k) {
+  DeviceOutcome& o = m_outcomes[k];
+  const ChangeEvidence& e = *m_evidence[k];
+  o.result = OutcomeOfVerdict(e.Final());
+  o.detail = WithWarnings(e.Detail(), o.device);
+  if (e.Seen()) {
+    o.seen = true;
+    const DEVICE_PACKET& p = e.Shown();
+    std::memcpy(o.now.ip, p.ip, 4);
+    std::memcpy(o.now.mask, p.mask, 4);
+    std::memcpy(o.now.gateway, p.gateway, 4);
+    std::memcpy(o.now.mac, p.mac, 6);
+    o.now.name = std::string(p.Name());
+    o.now.model = p.model;
   }
-  std::fill(m_pending.begin(), m_pending.end(), false);
+  m_pending[k] = false;
+}
+
+void PlanRun::Conclude() {
+  for (std::size_t k = 0; k < m_outcomes.size(); ++k)
+    if (m_pending[k]) Judge(k);
   Finish();
 }
 
@@ -306,16 +365,24 @@ void PlanRun::Stop() {
   for (std::size_t k = 0; k < m_outcomes.size(); ++k) {
     DeviceOutcome& o = m_outcomes[k];
     if (m_pending[k]) {
-      o.result = Outcome::NotConfirmed;
-      o.detail = WithWarnings("sent, not checked: interrupted", o.device);
+      // What the replies so far proved stands; the rest was not checked.
+      if (m_evidence[k]->Decided()) {
+        Judge(k);
+      } else {
+        o.result = Outcome::NotConfirmed;
+        o.detail = WithWarnings("sent, not checked: interrupted", o.device);
+      }
     } else if (o.result == Outcome::NotConfirmed && !m_refused[k]) {
-      const char* what = m_sentCount[k] == 0 ? "interrupted"
-                         : m_sentCount[k] < o.device.commands.size()
-                             ? "partly sent: interrupted"
-                             : "sent, not checked: interrupted";
-      // Nothing went to it: it is known to be as it was.
-      if (m_sentCount[k] == 0) o.result = Outcome::NotSent;
-      o.detail = WithWarnings(what, o.device);
+      if (m_sentCount[k] == 0) {
+        o.result = Outcome::NotSent;
+        // Nothing went to it: it is known to be as it was.
+        o.detail = WithWarnings("interrupted", o.device);
+      } else {
+        o.detail = WithWarnings(m_sentCount[k] < o.device.commands.size()
+                                    ? "partly sent: interrupted"
+                                    : "sent, not checked: interrupted",
+                                o.device);
+      }
     }
   }
   std::fill(m_pending.begin(), m_pending.end(), false);
@@ -331,5 +398,9 @@ void PlanRun::Finish() {
   }
   m_engine.SetChangeListener(nullptr);
   m_phase = Phase::Done;
+  if (CommandLog* log = m_engine.GetCommandLog())
+    for (const DeviceOutcome& o : m_outcomes)
+      if (o.device.Changes() || !o.device.found) log->Outcome(o);
+  m_progress.OnRunOutcomesChanged();
   m_progress.OnRunFinished();
 }

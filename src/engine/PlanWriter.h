@@ -8,6 +8,7 @@
 
 #include "engine/Plan.h"
 #include "engine/PlanCheck.h"
+#include "engine/PlanRun.h"
 
 std::string WritePlan(const std::vector<PlanEntry>& entries);
 
@@ -17,3 +18,12 @@ std::string WritePlan(const std::vector<PlanEntry>& entries);
 // line whose device shares its address now, or has one that no device should have, restores
 // it (PlanEntry::restore), so that the plan runs as it is.
 std::vector<PlanEntry> UndoEntries(const std::vector<PlannedDevice>& devices);
+
+// The plan that puts back what a run changed, as its outcomes stand: a line for each device
+// that got (or was about to get) a datagram, named by the MAC address it has now, giving back
+// exactly the values the plan changed. Verified: named by its new MAC address; otherwise (not
+// confirmed, not checked, not found, ambiguous) by that one and, where its MAC address was to
+// change, also by the old one, since either may be what it has. Every line restores
+// (PlanEntry::restore): one whose device is not found is told and the others go on. A model
+// whose gateway the list does not show keeps the gateway it has (the datagrams carry it).
+std::vector<PlanEntry> UndoEntries(const std::vector<DeviceOutcome>& outcomes);

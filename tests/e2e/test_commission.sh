@@ -108,9 +108,10 @@ wait "$wrong"
 [[ $(grep -c ',verified,' "$work/apply.out") -eq 10 ]] || fail "apply: not ten verified"
 grep -qx "lanorix: undo plan: $work/undo.csv (lanorix apply $work/undo.csv puts the devices back)" \
   "$work/apply.err" || fail "apply: the undo plan is not named"
-# A set-IP datagram each, then a set-gateway one each, out of h1 only, at most ten a second.
-[[ $(commands 1 | awk '{ print substr($4, 7, 2) }' | uniq -c | awk '{ print $1 $2 }' |
-  tr '\n' ' ') == "103A 103E " ]] || fail "apply: not ten set-IP, then ten set-gateway datagrams"
+# Each device's set-IP and set-gateway datagrams back to back, out of h1 only, at most ten a
+# second.
+[[ $(commands 1 | awk '{ print substr($4, 7, 2) }' | tr '\n' ' ') == \
+  "$(printf '3A 3E %.0s' {1..10})" ]] || fail "apply: not each device's two datagrams in turn"
 [[ -z $(commands 2) ]] || fail "apply: a command reached segment 2"
 commands 1 | awk '{ if (NR > 1 && ($1 - t) < 90000) { print "gap " ($1 - t) " us"; bad = 1 }
   t = $1 } END { exit bad }' || fail "apply: datagrams faster than ten a second"
@@ -138,8 +139,8 @@ grep -q "twice.csv: line 3: the address 10.77.1.150 is given on line 2 too" "$wo
   fail "twice: something was sent"
 
 # 5. The undo plan, by an ordinary user with the password in the environment: every device back
-#    at the factory address, each line restoring a shared address.
-tr -d '\r' <"$work/undo.csv" | grep -c ',192.168.1.254,255.255.255.0,192.168.1.1,Box-[0-9]*,yes$' |
+#    at the factory address, each line giving back what changed (address and gateway).
+tr -d '\r' <"$work/undo.csv" | grep -c ',192.168.1.254,,192.168.1.1,Box-[0-9]*,yes$' |
   grep -qx 10 || fail "undo plan: $(cat "$work/undo.csv")"
 # The tenth device's own password for the way back too.
 awk -F, -v pw="$own" 'BEGIN { OFS = "," } NR == 1 { print $0 ",password"; next }
@@ -177,12 +178,12 @@ python3 "$(dirname "$0")/schema_check.py" "$schemas/outcome.schema.json" "$work/
 python3 "$(dirname "$0")/schema_check.py" "$schemas/command-log.schema.json" "$log" --lines \
   >>"$work/schema.log" 2>&1 || fail "the command log does not match command-log.schema.json (schema.log)"
 [[ $(grep -c '"event":"sent".*"result":"sent"' "$log") -eq 21 ]] || fail "log: not 21 datagrams"
-[[ $(grep -c '"event":"checked".*"result":"verified"' "$log") -eq 10 ]] ||
+[[ $(grep -c '"event":"outcome".*"result":"verified"' "$log") -eq 10 ]] ||
   fail "log: not 10 verified"
-[[ $(grep -c '"event":"checked".*"result":"not-confirmed"' "$log") -eq 1 ]] ||
+[[ $(grep -c '"event":"outcome".*"result":"not-confirmed"' "$log") -eq 1 ]] ||
   fail "log: the wrong password's outcome is missing"
 [[ $(grep -c '"event":"sent".*"result":"sent"' "$user_log") -eq 20 &&
-  $(grep -c '"event":"checked".*"result":"verified"' "$user_log") -eq 10 ]] ||
+  $(grep -c '"event":"outcome".*"result":"verified"' "$user_log") -eq 10 ]] ||
   fail "the ordinary user's log: not twenty sent and ten verified"
 kill "$watcher"
 wait "$watcher" 2>/dev/null

@@ -88,7 +88,8 @@ TEST_F(AssignAddresses, PreviewOnePasswordProgressAndTheCheckedResult) {
     User::Click(d, IDC_ASSIGN_SEND);
     EXPECT_EQ(User::Text(d, IDC_ASSIGN_STATUS), "Sending 1 of 2 datagrams...");
     clock.Advance(100);
-    EXPECT_EQ(User::Text(d, IDC_ASSIGN_STATUS), "Sending 2 of 2 datagrams...");
+    // The second went, and the check began at once.
+    EXPECT_EQ(CommandsSent().size(), 2u);
     clock.Advance(2000);
     EXPECT_EQ(User::Text(d, IDC_ASSIGN_STATUS),
               "Checking the devices: discovery 1 of at most 3...");
@@ -97,8 +98,9 @@ TEST_F(AssignAddresses, PreviewOnePasswordProgressAndTheCheckedResult) {
     took.ip = "10.0.0.21";
     Hear(took);
     Hear(kNew2);
-    clock.Advance(10000);
-    // The device that failed comes first, and the end names it.
+    // New-2 is looked for until the check's bound; the device that failed comes first, and the
+    // end names it.
+    clock.Advance(20000);
     const std::vector<std::string> table = Table(d);
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0].rfind("New-2|00-1A-2B-00-00-02|10.0.0.254|10.0.0.22|not-confirmed: shows "

@@ -65,7 +65,7 @@ const CheckCase kCases[] = {
     {"NewMacIsAGroupAddress", "00-1A-2B-00-00-03,,,,01-00-5E-00-00-01,\n",
      "line 2: 01-00-5E-00-00-01 is a group address", "<", ""},
     {"NewMacForASharedAddressEvenRestored", "00-1A-2B-00-00-01,,,,02-00-00-00-00-01,yes\n",
-     "line 2: the set-MAC datagram names its device by its address 10.0.0.254", "<", ""},
+     "line 2: the set-mac datagram names its device by its address 10.0.0.254", "<", ""},
 };
 
 class PlanChecked : public PlanFixture, public ::testing::WithParamInterface<CheckCase> {};

@@ -109,7 +109,7 @@ std::string Bytes(const std::vector<std::uint8_t>& b, std::size_t from, std::siz
                      b.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
-TEST_F(PlanRunTest, DatagramsGoInRoundsAtThePaceEachWithItsPassword) {
+TEST_F(PlanRunTest, EachDevicesDatagramsGoBackToBackAtThePaceEachWithItsPassword) {
   Start(
       "mac,ip,mask,password\n"
       "00-1A-2B-00-00-01,10.0.0.10,255.255.0.0,\n"
@@ -117,19 +117,19 @@ TEST_F(PlanRunTest, DatagramsGoInRoundsAtThePaceEachWithItsPassword) {
   Advance(1000);
   const auto sent = Commands();
   ASSERT_EQ(sent.size(), 3u);
-  // Each device's first datagram, then A's second.
+  // A's two, then B's: an interruption leaves each device finished or untouched.
   const std::string order = {static_cast<char>(sent[0].bytes[3]),
                              static_cast<char>(sent[1].bytes[3]),
                              static_cast<char>(sent[2].bytes[3])};
-  EXPECT_EQ(order, "::;");
+  EXPECT_EQ(order, ":;:");
   EXPECT_EQ(sent[0].bytes[17], 0x01);
-  EXPECT_EQ(sent[1].bytes[17], 0x02);
-  EXPECT_EQ(sent[2].bytes[17], 0x01);
+  EXPECT_EQ(sent[1].bytes[17], 0x01);
+  EXPECT_EQ(sent[2].bytes[17], 0x02);
   // Every set-address datagram carries all three values the device is to have.
   EXPECT_EQ(Bytes(sent[0].bytes, 4, 12), Bytes({10, 0, 0, 10, 255, 255, 0, 0}, 0, 8));
-  EXPECT_EQ(Bytes(sent[2].bytes, 35, 39), Bytes({10, 0, 0, 1}, 0, 4));
+  EXPECT_EQ(Bytes(sent[1].bytes, 35, 39), Bytes({10, 0, 0, 1}, 0, 4));
   EXPECT_EQ(Bytes(sent[0].bytes, 42, 52), std::string("common\0\0\0\0", 10));
-  EXPECT_EQ(Bytes(sent[1].bytes, 42, 52), std::string("own\0\0\0\0\0\0\0", 10));
+  EXPECT_EQ(Bytes(sent[2].bytes, 42, 52), std::string("own\0\0\0\0\0\0\0", 10));
   for (const auto& d : sent) EXPECT_EQ(d.interfaceIndex, kEth0);
   // The default pace: a tenth of a second between two, kept by the timer, not by sleeping.
   EXPECT_EQ(std::vector<unsigned>(asked.begin(), asked.begin() + 2),
@@ -139,11 +139,9 @@ TEST_F(PlanRunTest, DatagramsGoInRoundsAtThePaceEachWithItsPassword) {
             (std::vector<std::string>{"sent 1/3", "sent 2/3", "sent 3/3"}));
 }
 
-TEST_F(PlanRunTest, EachDeviceIsCheckedByIdentityInADiscoveryOnItsInterface) {
+TEST_F(PlanRunTest, EachDeviceIsCheckedByIdentityInRequestsOnItsInterface) {
   Start("mac,ip\n00-1A-2B-00-00-01,10.0.0.10\n00-1A-2B-00-00-02,10.0.0.11\n");
-  Advance(100);  // both sent
-  EXPECT_TRUE(Requests().empty());
-  Advance(kAddressSettleMs);  // the check's discovery starts
+  Advance(100);  // both sent; the first request goes at once
   const auto requests = Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].interfaceIndex, kEth0) << "only where the devices were heard";
@@ -159,37 +157,36 @@ TEST_F(PlanRunTest, EachDeviceIsCheckedByIdentityInADiscoveryOnItsInterface) {
                            "00-1A-2B-00-00-02, 1.20"}));
   EXPECT_EQ(progress.back(), "finished");
   EXPECT_EQ(std::count(progress.begin(), progress.end(), "checking 1/3"), 1);
-  // The request went again twice within that discovery, a second apart.
-  EXPECT_EQ(Requests().size(), 3u);
+  // B was looked for until the bound, a request every round.
+  EXPECT_EQ(Requests().size(), (kAddressSettleMs + 3 * kCheckStepMs) / kProbeMs);
   EXPECT_TRUE(engine.DiscoveryInterfaces().empty()) << "the next discovery is everywhere again";
   EXPECT_EQ(engine.MaxRate(), 0u) << "the engine's pace as it was";
 }
 
-TEST_F(PlanRunTest, ADeviceThatDidNotAnswerIsLookedForAgain) {
+TEST_F(PlanRunTest, TheCheckEndsWhenEveryDeviceWasSeenChanged) {
   Start("mac,ip\n00-1A-2B-00-00-01,10.0.0.10\n00-1A-2B-00-00-02,10.0.0.11\n", "pw",
         RunSettings{kDefaultMaxRate, 1});
-  Advance(100 + kAddressSettleMs);
+  Advance(100);
   SimDevice a = kA;
   a.ip = "10.0.0.10";
   Answer({a});  // B is still restarting
-  Advance(10000);
+  Advance(3000);
   EXPECT_FALSE(run->Finished());
-  Advance(1);  // the next discovery
   SimDevice b = kB;
   b.ip = "10.0.0.11";
-  Answer({b});
-  Advance(20000);
-  ASSERT_TRUE(run->Finished());
+  Answer({a, b});
+  Advance(kProbeMs);
+  ASSERT_TRUE(run->Finished()) << "no longer than its answer takes";
   EXPECT_EQ(Results(), (std::vector<std::string>{"A verified", "B verified"}));
 
-  // With no more retries left, a silent device is not-found.
+  // A silent device is looked for until the bound, then not-found.
   progress.clear();
   Start("mac,ip\n00-1A-2B-00-00-01,10.0.0.12\n", "pw", RunSettings{kDefaultMaxRate, 1});
   for (int i = 0; i < 4; ++i) Advance(10000);
   ASSERT_TRUE(run->Finished());
-  EXPECT_EQ(Results(), (std::vector<std::string>{"A not-found: no answer in 2 discoveries"}));
-  EXPECT_EQ(progress,
-            (std::vector<std::string>{"sent 1/1", "checking 1/2", "checking 2/2", "finished"}));
+  EXPECT_EQ(Results(),
+            (std::vector<std::string>{"A not-found: no answer in 24 requests since the send"}));
+  EXPECT_EQ(progress, (std::vector<std::string>{"sent 1/1", "checking 1/2", "finished"}));
 }
 
 TEST_F(PlanRunTest, ANewMacGoesFirstByTheOldAddressThenTheAddressesByTheNewMac) {
@@ -236,17 +233,22 @@ TEST_F(PlanRunTest, ADeviceWhoseInterfaceWentDownIsRefusedAndTheOthersGoOn) {
   EXPECT_EQ(Commands().size(), 1u);
 }
 
-TEST_F(PlanRunTest, AModelWhoseGatewayIsNotShownIsVerifiedByWhatItShows) {
+TEST_F(PlanRunTest, AModelWhoseGatewayIsNotListedIsVerifiedOnlyByTheGatewayItAnswers) {
   SimDevice odd = kA;
   odd.model = 7;
   odd.mac = "00-1A-2B-00-00-07";
-  Start("mac,ip,gateway\n00-1A-2B-00-00-07,10.0.0.10,10.0.0.9\n", "pw", {}, {odd});
-  Advance(100 + kAddressSettleMs);
-  odd.ip = "10.0.0.10";
-  Answer({odd});
-  Advance(20000);
-  ASSERT_TRUE(run->Finished());
-  EXPECT_EQ(Results(), (std::vector<std::string>{"Unknown verified"}));
+  for (const char* gateway : {"10.0.0.1", "10.0.0.9"}) {
+    Start("mac,ip,gateway\n00-1A-2B-00-00-07,10.0.0.10,10.0.0.9\n", "pw", {}, {odd});
+    Advance(100);
+    SimDevice now = odd;
+    now.ip = "10.0.0.10";
+    now.gateway = gateway;
+    Answer({now});
+    Advance(20000);
+    ASSERT_TRUE(run->Finished());
+    EXPECT_EQ(Results().front().substr(0, 22),
+              std::string(gateway) == "10.0.0.9" ? "Unknown verified" : "Unknown not-confirmed:");
+  }
 }
 
 TEST_F(PlanRunTest, AStoppedRunSaysWhatWasSentAndWhatNot) {
