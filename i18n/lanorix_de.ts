@@ -154,8 +154,36 @@
         <translation>Firmware aktualisieren</translation>
     </message>
     <message>
-        <source>Assign Addresses...</source>
-        <translation>Adressen zuweisen...</translation>
+        <source>&amp;Device</source>
+        <translation>&amp;Gerät</translation>
+    </message>
+    <message>
+        <source>Modify &amp;IP</source>
+        <translation>&amp;IP ändern</translation>
+    </message>
+    <message>
+        <source>Modify &amp;MAC</source>
+        <translation>&amp;MAC ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Web Browser</source>
+        <translation>&amp;Webbrowser</translation>
+    </message>
+    <message>
+        <source>Soft &amp;Reset</source>
+        <translation>Soft-&amp;Reset</translation>
+    </message>
+    <message>
+        <source>&amp;Update Firmware</source>
+        <translation>&amp;Firmware aktualisieren</translation>
+    </message>
+    <message>
+        <source>&amp;Assign Addresses...</source>
+        <translation>&amp;Adressen zuweisen...</translation>
+    </message>
+    <message>
+        <source>Assig&amp;n Addresses...</source>
+        <translation>Adressen &amp;zuweisen...</translation>
     </message>
 </context>
 <context>
@@ -468,10 +496,6 @@ Wahrscheinliche Ursachen: ein falsches Kennwort, ein Gerät, das noch neu starte
         <translation>Es wurde kein Kennwort eingegeben: Es wurde nichts gesendet.</translation>
     </message>
     <message>
-        <source>Enter the first address, the subnet mask and the gateway, then Preview.</source>
-        <translation>Geben Sie die erste Adresse, die Subnetzmaske und das Gateway ein, dann „Vorschau“.</translation>
-    </message>
-    <message>
         <source>Quiet: last seen %1.</source>
         <translation>Still: zuletzt gehört %1.</translation>
     </message>
@@ -538,6 +562,34 @@ Statusleiste umschalten</translation>
     <message>
         <source>Please enter no more than %1 characters.</source>
         <translation>Bitte geben Sie höchstens %1 Zeichen ein.</translation>
+    </message>
+    <message>
+        <source>Enter the first address and the subnet mask (a blank gateway means none), then Preview.</source>
+        <translation>Geben Sie die erste Adresse und die Subnetzmaske ein (ein leeres Gateway bedeutet keines), dann „Vorschau“.</translation>
+    </message>
+    <message>
+        <source> Not verified: %1.</source>
+        <translation> Nicht bestätigt: %1.</translation>
+    </message>
+    <message>
+        <source>The assignment is still running. Stop it now? Devices already sent their new address are marked as not confirmed in the list.</source>
+        <translation>Die Zuweisung läuft noch. Jetzt abbrechen? Geräte, die ihre neue Adresse schon erhalten haben, werden in der Liste als nicht bestätigt markiert.</translation>
+    </message>
+    <message>
+        <source>Checking the change sent to %1: waiting for the device to answer with it...</source>
+        <translation>Die an %1 gesendete Änderung wird geprüft: Warten auf die Antwort des Geräts...</translation>
+    </message>
+    <message>
+        <source> Confirmed: %1.</source>
+        <translation> Bestätigt: %1.</translation>
+    </message>
+    <message>
+        <source> Not confirmed: %1.</source>
+        <translation> Nicht bestätigt: %1.</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> und %1 weitere</translation>
     </message>
 </context>
 <context>

@@ -154,8 +154,36 @@
         <translation>更新韌體</translation>
     </message>
     <message>
-        <source>Assign Addresses...</source>
-        <translation>指派位址...</translation>
+        <source>&amp;Device</source>
+        <translation>裝置(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Modify &amp;IP</source>
+        <translation>修改 IP(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Modify &amp;MAC</source>
+        <translation>修改 MAC(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Web Browser</source>
+        <translation>網頁瀏覽器(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Soft &amp;Reset</source>
+        <translation>軟體重置(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Update Firmware</source>
+        <translation>更新韌體(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Assign Addresses...</source>
+        <translation>指派位址(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>Assig&amp;n Addresses...</source>
+        <translation>指派位址(&amp;N)...</translation>
     </message>
 </context>
 <context>
@@ -468,10 +496,6 @@ Likely causes: a wrong password, a device that is still restarting, or a device 
         <translation>未輸入密碼：未送出任何內容。</translation>
     </message>
     <message>
-        <source>Enter the first address, the subnet mask and the gateway, then Preview.</source>
-        <translation>請輸入起始位址、子網路遮罩與閘道，再按「預覽」。</translation>
-    </message>
-    <message>
         <source>Quiet: last seen %1.</source>
         <translation>沉寂：最後一次回應於 %1。</translation>
     </message>
@@ -538,6 +562,34 @@ Switch status bar</source>
     <message>
         <source>Please enter no more than %1 characters.</source>
         <translation>請輸入不超過 %1 個字元。</translation>
+    </message>
+    <message>
+        <source>Enter the first address and the subnet mask (a blank gateway means none), then Preview.</source>
+        <translation>請輸入起始位址與子網路遮罩（閘道留空表示無閘道），然後按「預覽」。</translation>
+    </message>
+    <message>
+        <source> Not verified: %1.</source>
+        <translation> 未驗證：%1。</translation>
+    </message>
+    <message>
+        <source>The assignment is still running. Stop it now? Devices already sent their new address are marked as not confirmed in the list.</source>
+        <translation>指派仍在進行中。要立即停止嗎？已送出新位址的裝置會在清單中標示為未確認。</translation>
+    </message>
+    <message>
+        <source>Checking the change sent to %1: waiting for the device to answer with it...</source>
+        <translation>正在檢查送至 %1 的變更：等待裝置以新設定回應...</translation>
+    </message>
+    <message>
+        <source> Confirmed: %1.</source>
+        <translation> 已確認：%1。</translation>
+    </message>
+    <message>
+        <source> Not confirmed: %1.</source>
+        <translation> 未確認：%1。</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> 及其他 %1 台</translation>
     </message>
 </context>
 <context>

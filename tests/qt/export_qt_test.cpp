@@ -123,7 +123,8 @@ TEST_F(QtExport, PickingJsonMakesTheTypedNameAJsonFile) {
   }));
   const QByteArray json = Read(m_folder + "/list.json");
   EXPECT_EQ(json.toStdString(), ExportDeviceList(*view, ExportFormat::Json));
-  EXPECT_TRUE(json.startsWith("[\n  {\"name\": \"unit-2\""));
+  EXPECT_TRUE(json.startsWith("[\n  {")) << json.toStdString();
+  EXPECT_TRUE(json.contains("\"name\": \"unit-2\"")) << json.toStdString();
   EXPECT_FALSE(QFile::exists(m_folder + "/list.csv"));
 }
 

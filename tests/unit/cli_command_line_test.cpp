@@ -43,7 +43,7 @@ const LineCase kCases[] = {
     {"DiffWithItsBaseline", {"diff", "base.json", "--format", "tsv"}, "diff", ""},
     {"DiffWithoutABaseline", {"diff"}, "", "diff needs a BASELINE.json"},
     {"DiffAsksAgain", {"diff", "a.json", "--retries", "3"}, "diff", ""},
-    {"WatchDoesNotRetry", {"watch", "--retries", "3"}, "", "--retries is not an option of watch"},
+    {"WatchAsksAgain", {"watch", "--retries", "3"}, "watch", ""},
     {"DiffWithTwoBaselines", {"diff", "a.json", "b.json"}, "", "unexpected argument: b.json"},
     {"WatchInCsv", {"watch", "--format", "csv"}, "", "watch prints tsv or json, not csv"},
     {"DiffInCsv", {"diff", "a.json", "--format", "csv"}, "", "diff prints tsv or json, not csv"},

@@ -198,7 +198,7 @@ TEST_F(ChangesConfirmed, ASlowDeviceIsCheckedToTheEndWhileKeepWatchingRuns) {
     answer(kLab1Moved);
     for (int step = 0; step < 4 && network.IsBound(4000); ++step)
       clock.Advance(CTarvexView::DISCOVERY_STEP_MS);
-    EXPECT_EQ(MessagePane(), "Changes confirmed: 1 of 1 devices.");
+    EXPECT_EQ(MessagePane().rfind("Changes confirmed: 1 of 1 devices.", 0), 0u) << MessagePane();
     EXPECT_TRUE(MessageBoxes().empty()) << MessageBoxes().front();
   }
 }
