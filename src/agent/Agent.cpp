@@ -1,5 +1,7 @@
 #include "agent/Agent.h"
 
+#include <nlohmann/json.hpp>
+
 #include "agent/Topics.h"
 #include "cli/DeviceListText.h"
 
@@ -115,11 +117,10 @@ std::string Agent::Json(const std::string& line) const {
 
 bool Agent::OnEventLine(const std::string& line) {
   const std::string event = Json(line);
-  if (event.find("\"event\":\"gone\"") != std::string::npos) {
-    const std::string key = "\"mac\":\"";
-    const std::size_t at = event.find(key);
-    const std::string mac =
-        at == std::string::npos ? "" : MacLevel(event.substr(at + key.size(), 17));
+  // Read as JSON, not as text: the writer's spacing is its own.
+  const nlohmann::json parsed = nlohmann::json::parse(event, nullptr, false);
+  if (parsed.is_object() && parsed.value("event", "") == "gone") {
+    const std::string mac = MacLevel(parsed.value("mac", ""));
     if (!mac.empty()) {
       m_devices.erase(mac);
       PublishGone(mac);

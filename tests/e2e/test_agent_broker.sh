@@ -127,8 +127,8 @@ want = {"lanorix/v1/line1/devices/00-1A-2B-01-00-01": ("Stays", "line1"),
         "lanorix/v1/line2/devices/00-1A-2B-02-00-01": ("Far", "line2"),
         "lanorix/v1/line2/devices/00-1A-2B-02-00-02": ("Farther", "line2")}
 assert {t: (d["name"], d["segment"]) for t, d in devices.items()} == want, devices
-keys = ["name", "ip", "mask", "gateway", "mac", "version", "model", "interface",
-        "local_address", "warnings", "segment", "first_seen", "last_seen"]
+keys = ["format_version", "name", "ip", "mask", "gateway", "mac", "version", "model",
+        "interface", "local_address", "warnings", "segment", "first_seen", "last_seen"]
 for t, d in devices.items():
     assert list(d) == keys, list(d)
     assert t.endswith(d["mac"]), (t, d["mac"])
@@ -173,9 +173,9 @@ mv "$work/seg1.next" "$work/seg1.devices"
 kill -HUP "$devsim1"
 e2e_await 15 retained_lacks '00-1A-2B-01-00-03' || fail "the device gone stays retained"
 e2e_await 5 retained_has '"ip": "10.77.1.21"' || fail "the changed device's state is not retained"
-e2e_await 5 grep -q '"event":"gone".*00-1A-2B-01-00-03' "$work/events.txt" ||
+e2e_await 5 grep -q '"event": *"gone".*00-1A-2B-01-00-03' "$work/events.txt" ||
   fail "no gone event reached the broker"
-grep -q '^lanorix/v1/line1/events {"segment":"line1","event":"changed".*"ip":"10.77.1.21"' \
+grep -q '^lanorix/v1/line1/events {"segment":"line1",.*"event": *"changed".*"ip": *"10.77.1.21"' \
   "$work/events.txt" || fail "no changed event reached the broker"
 
 # --- an agent killed: its last will; started again: online -------------------------------------
@@ -210,7 +210,7 @@ e2e_track $!
 e2e_await 40 count_devices 5 || fail "the agents did not publish their state again"
 retained_has '00-1A-2B-01-00-05' || fail "the device that appeared meanwhile is not retained"
 retained_lacks '00-1A-2B-01-00-03' || fail "a gone device came back"
-e2e_await 10 grep -q '"event":"appeared".*00-1A-2B-01-00-05' "$work/events.txt" ||
+e2e_await 10 grep -q '"event": *"appeared".*00-1A-2B-01-00-05' "$work/events.txt" ||
   fail "the event kept while the broker was away did not reach it"
 grep -q "events were dropped" "$work/agent1.err" && fail "agent 1 dropped events below its backlog"
 
