@@ -48,6 +48,12 @@ std::vector<std::optional<ShownValues>> SeenAfterRun(const std::vector<DeviceOut
   const std::vector<const CDeviceRecord*> devices = listed.Listed();
   std::vector<std::optional<ShownValues>> seen;
   for (const DeviceOutcome& o : outcomes) {
+    // The run's own check heard it after the send: that reply is what it showed.
+    if (o.seen) {
+      seen.push_back(ShownValues{IPAddressText(o.now.ip), IPAddressText(o.now.mask),
+                                 IPAddressText(o.now.gateway), MACAddressText(o.now.mac)});
+      continue;
+    }
     const CDeviceRecord* device = nullptr;
     if (o.device.found) device = OnlyWithMac(devices, MACAddressText(o.device.mac));
     if (device == nullptr) device = OnlyWithMac(devices, MACAddressText(o.device.before.mac));

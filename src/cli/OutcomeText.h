@@ -33,9 +33,9 @@ struct ShownValues {
   std::string ip, mask, gateway, mac;
 };
 
-// What each device was seen showing in the devices listed after a run: the one listed device
-// with the MAC address it was to have, else the one with the MAC address it had; none when no
-// single device shows either.
+// What each device was seen showing after a run: the last reply the run's check heard from it,
+// else in the devices listed, the one with the MAC address it was to have, else the one with
+// the MAC address it had; none when no single device shows either.
 std::vector<std::optional<ShownValues>> SeenAfterRun(const std::vector<DeviceOutcome>& outcomes,
                                                      const DeviceTable& listed);
 

@@ -5,8 +5,8 @@
 # - the host's interface to one segment going down and up during a discovery: the scan ends
 #   normally and lists what answered;
 # - a profile file that is missing, empty, a directory, cut short, of the wrong block size,
-#   binary garbage or not hex: the built-in layout (the same rows in the same order as without
-#   any profile), nothing on standard error.
+#   binary garbage or not hex, or a good one: the same rows in the same order as without any
+#   profile (scan's order is its own), nothing on standard error.
 # usage: test_faults.sh <lanorix binary> <devsim binary>
 set -u
 lanorix=$1
@@ -66,9 +66,10 @@ printf '[Settings]\nOverview=' >"$work/no-value.ini"
 head -c 3000 /dev/urandom >"$work/garbage.ini"
 { printf '[Settings]\nOverview='; head -c 2000 /dev/urandom; } >"$work/garbage-value.ini"
 
+# scan prints in an order of its own, whatever layout the window saved.
 scan good --profile "$work/good.ini"
-cmp -s "$work/builtin.out" "$work/good.out" &&
-  fail "a good saved layout changed nothing: the profile is not read in this setup"
+((status == 0)) || fail "a good profile: status $status"
+cmp -s "$work/builtin.out" "$work/good.out" || fail "a saved layout changed scan's order"
 # Side by side, each on a port of its own (the simulators answer the port that asked), since
 # each waits out its discovery window.
 profiles=(empty directory cut-odd cut-even long not-hex no-value garbage garbage-value)
