@@ -61,7 +61,7 @@ printf '%s\n' "${rows[@]}" | sort >"$work/expected.rows"
 requests_from() { grep -c " $1:4000 52 514B5A39" "$work/seg$2.log"; }
 
 received=$(e2e_udp_counter "$NETNS_HOST" InDatagrams)
-timeout 60 ip netns exec "$NETNS_HOST" "$lanorix" --scan --profile "$work/no-profile.ini" \
+timeout 60 ip netns exec "$NETNS_HOST" "$lanorix" --scan --retries 0 --profile "$work/no-profile.ini" \
   >"$work/scan.out" 2>"$work/scan.err" || fail "lanorix --scan failed"
 [[ $(requests_from 10.77.1.1 1) -eq 1 && $(requests_from 10.77.1.3 1) -eq 1 ]] ||
   fail "segment 1 was not asked on both interfaces"

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# A saved column layout in the profile file (--profile) is applied when the program starts:
-# with Subnet Mask hidden, other widths, the display order reversed and the sort state
-# "Gateway IP descending", the scan still prints all six texts of each row (the hidden column
-# included) and lists the rows by gateway, highest first (as numbers), equal gateways by name.
-# A block of the wrong size is ignored: the rows come in ascending IP order.
+# A saved column layout in the profile file (--profile), with Subnet Mask hidden, other widths,
+# the display order reversed and the sort state "Gateway IP descending", is the window's: the
+# scan still prints all six texts of each row (the hidden column included) in its own order,
+# ascending IP address. A block of the wrong size changes nothing either.
 # usage: test_saved_layout.sh <lanorix binary> <devsim binary>
 set -u
 lanorix=$1
@@ -43,13 +42,13 @@ scan() {
 rows() { printf '%s\n' "$@"; }
 
 scan "$work/layout.ini" layout
-rows $'Delta\t10.77.1.13\t255.255.0.0\t10.77.1.100\t00-1A-2B-01-00-04\t1.20' \
-  $'Alpha\t10.77.1.12\t255.255.255.0\t10.77.1.20\t00-1A-2B-01-00-03\t2.05' \
+rows $'Gamma\t10.77.1.10\t255.255.255.0\t10.77.1.3\t00-1A-2B-01-00-01\t1.20' \
   $'Beta\t10.77.1.11\t255.255.255.0\t10.77.1.20\t00-1A-2B-01-00-02\t1.20' \
-  $'Gamma\t10.77.1.10\t255.255.255.0\t10.77.1.3\t00-1A-2B-01-00-01\t1.20' \
+  $'Alpha\t10.77.1.12\t255.255.255.0\t10.77.1.20\t00-1A-2B-01-00-03\t2.05' \
+  $'Delta\t10.77.1.13\t255.255.0.0\t10.77.1.100\t00-1A-2B-01-00-04\t1.20' \
   >"$work/layout.expected"
 diff "$work/layout.expected" "$work/layout.out" >"$work/layout.diff" ||
-  fail "the saved layout's order or texts are not what the scan printed"
+  fail "a saved layout changed scan's order or texts"
 
 scan "$work/short.ini" short
 rows $'Gamma\t10.77.1.10\t255.255.255.0\t10.77.1.3\t00-1A-2B-01-00-01\t1.20' \
@@ -59,4 +58,4 @@ rows $'Gamma\t10.77.1.10\t255.255.255.0\t10.77.1.3\t00-1A-2B-01-00-01\t1.20' \
   >"$work/short.expected"
 diff "$work/short.expected" "$work/short.out" >"$work/short.diff" ||
   fail "a block of the wrong size changed the order"
-echo "ok: the saved layout orders the scan, hidden column included; a wrong block is ignored"
+echo "ok: scan prints every text in its own order whatever layout the window saved"
