@@ -50,11 +50,11 @@ unsigned PosixEventLoop::StartTimer(unsigned periodMs, std::function<void()> onE
   const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
   if (fd < 0) return 0;
   const unsigned ms = periodMs == 0 ? 1 : periodMs;
-  itimerspec spec{};
-  spec.it_value.tv_sec = static_cast<time_t>(ms / 1000);
-  spec.it_value.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
-  spec.it_interval = spec.it_value;
-  if (timerfd_settime(fd, 0, &spec, nullptr) != 0) {
+  itimerspec period{};
+  period.it_value.tv_sec = static_cast<time_t>(ms / 1000);
+  period.it_value.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
+  period.it_interval = period.it_value;
+  if (timerfd_settime(fd, 0, &period, nullptr) != 0) {
     close(fd);
     return 0;
   }
