@@ -31,7 +31,9 @@ e2e_init
 run_on() {
   local name=$1
   shift
-  if ! env "$@" timeout 120 "$check" "$pictures" "$name" \
+  if ! env "$@" \
+    LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan-toolkit.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    timeout 120 "$check" "$pictures" "$name" \
     >"$pictures/problems-$name.txt" 2>&1; then
     echo "on $name:"
     sed 's/^/  /' "$pictures/problems-$name.txt"
