@@ -19,10 +19,6 @@ namespace {
 // Events kept while the broker is away, unless --backlog says otherwise.
 constexpr unsigned kBacklogEvents = 10000;
 
-void Say(const std::string& text) {
-  std::fprintf(stderr, "lanorix: %s\n", text.c_str());
-}
-
 // The indexes of the interfaces named; false (said) for a name that no interface up has.
 bool InterfacesNamed(const std::vector<std::string>& names, std::vector<int>& indexes) {
   const std::vector<NetworkInterface> present = ListNetworkInterfaces();
@@ -56,19 +52,13 @@ int RunAgent(const cli::Invocation& invocation) {
     return cli::kExitUsage;
   }
   BrokerSettings broker;
-  std::string error;
-  std::vector<std::string> warnings;
-  const bool read = ReadBrokerSettings(invocation, broker, error, warnings);
-  for (const std::string& warning : warnings) Say(warning);
-  if (!read) {
-    Say(error);
-    return cli::kExitUsage;
-  }
+  if (!ReadBrokerSettingsSaid(invocation, broker)) return cli::kExitUsage;
   std::vector<int> interfaces;
   if (!InterfacesNamed(invocation.Values("--interface"), interfaces)) return cli::kExitCannotRun;
   const unsigned interval = invocation.Number("--interval", cli::kWatchIntervalSeconds);
   const unsigned goneAfter = invocation.Number("--gone-after", interval * cli::kGoneAfterIntervals);
 
+  std::string error;
   Agent* agent = nullptr;
   std::unique_ptr<MetricsServer> metrics;
   if (invocation.Has("--metrics")) {

@@ -27,10 +27,6 @@ namespace {
 // How long the broker has to answer, from the start to the end of the retained state.
 constexpr unsigned kAnswerSeconds = 30;
 
-void Say(const std::string& text) {
-  std::fprintf(stderr, "lanorix: %s\n", text.c_str());
-}
-
 std::uint32_t AddressValue(const std::string& ip) {
   in_addr a{};
   return inet_pton(AF_INET, ip.c_str(), &a) == 1 ? ntohl(a.s_addr) : 0xFFFFFFFFu;
@@ -127,14 +123,7 @@ int RunBrokerScan(const cli::Invocation& invocation) {
   EventLoop* loop = AfxServices().loop;
   if (loop == nullptr) return cli::kExitCannotRun;
   BrokerSettings broker;
-  std::string error;
-  std::vector<std::string> warnings;
-  const bool read = ReadBrokerSettings(invocation, broker, error, warnings);
-  for (const std::string& warning : warnings) Say(warning);
-  if (!read) {
-    Say(error);
-    return cli::kExitUsage;
-  }
+  if (!ReadBrokerSettingsSaid(invocation, broker)) return cli::kExitUsage;
   const std::string clientId = "lanorix-scan-" + std::to_string(getpid());
   const std::string markTopic = std::string(kTopicRoot) + "mark/" + clientId;
   Inventory inventory(invocation.Value("--segment"));
@@ -168,6 +157,7 @@ int RunBrokerScan(const cli::Invocation& invocation) {
   };
   MqttLink link(clientId, std::nullopt, handlers);
   linkPtr = &link;
+  std::string error;
   if (!link.Start(broker, error)) {
     Say(error);
     return cli::kExitCannotRun;

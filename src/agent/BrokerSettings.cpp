@@ -1,6 +1,7 @@
 #include "agent/BrokerSettings.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -110,6 +111,19 @@ bool ReadBrokerSettings(const cli::Invocation& invocation, BrokerSettings& setti
     return false;
   }
   return true;
+}
+
+void Say(const std::string& text) {
+  std::fprintf(stderr, "lanorix: %s\n", text.c_str());
+}
+
+bool ReadBrokerSettingsSaid(const cli::Invocation& invocation, BrokerSettings& settings) {
+  std::string error;
+  std::vector<std::string> warnings;
+  const bool read = ReadBrokerSettings(invocation, settings, error, warnings);
+  for (const std::string& warning : warnings) Say(warning);
+  if (!read) Say(error);
+  return read;
 }
 
 }  // namespace agent

@@ -37,4 +37,10 @@ struct BrokerSettings {
 bool ReadBrokerSettings(const cli::Invocation& invocation, BrokerSettings& settings,
                         std::string& error, std::vector<std::string>& warnings);
 
+// A message of the broker's commands, one line on standard error.
+void Say(const std::string& text);
+
+// ReadBrokerSettings with its warnings and error said; false when the command cannot go on.
+bool ReadBrokerSettingsSaid(const cli::Invocation& invocation, BrokerSettings& settings);
+
 }  // namespace agent

@@ -14,29 +14,17 @@
 #include "text/JsonText.h"
 
 namespace agent {
-namespace {
-
-void Say(const std::string& text) {
-  std::fprintf(stderr, "lanorix: %s\n", text.c_str());
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int RunBrokerWatch(const cli::Invocation& invocation) {
   EventLoop* loop = AfxServices().loop;
   if (loop == nullptr) return cli::kExitCannotRun;
   BrokerSettings broker;
-  std::string error;
-  std::vector<std::string> warnings;
-  const bool read = ReadBrokerSettings(invocation, broker, error, warnings);
-  for (const std::string& warning : warnings) Say(warning);
-  if (!read) {
-    Say(error);
-    return cli::kExitUsage;
-  }
+  if (!ReadBrokerSettingsSaid(invocation, broker)) return cli::kExitUsage;
   const std::string pattern = invocation.Value("--segment");
   MqttLink* linkPtr = nullptr;
   bool saidAway = false;
+  std::string error;
   MqttLink::Handlers handlers;
   handlers.connected = [&] {
     saidAway = false;
